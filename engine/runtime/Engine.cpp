@@ -1,0 +1,310 @@
+#include "engine/runtime/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Scene.h"
+
+namespace engine {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine() {
+  previous_ = current;
+  current = this;
+  Debug::SetMainThread();
+  auto main = std::make_unique<Scene>("Main");
+  active_ = main.get();
+  scenes_.push_back(std::move(main));
+  auto persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+  persistent_ = persistent.get();
+  scenes_.push_back(std::move(persistent));
+}
+
+Engine::~Engine() {
+  shuttingDown_ = true;
+  // Tear every tree down with its hooks while the engine is still current.
+  for (auto& s : scenes_) {
+    for (auto& r : s->roots_) r->TearDown();
+  }
+  for (auto& r : routines_) FinishRoutine(*r);
+  routines_.clear();
+  scenes_.clear();
+  graveyard_.clear();
+  componentGraveyard_.clear();
+  current = previous_;
+}
+
+Engine* Engine::Current() { return current; }
+
+Engine& Engine::Instance() {
+  if (!current) throw std::logic_error("No engine is running");
+  return *current;
+}
+
+Engine::SystemToken Engine::AddSystem(FramePhase phase, std::function<void(double)> fn) {
+  systems_.push_back({++lastSystem_, phase, std::move(fn)});
+  return lastSystem_;
+}
+
+void Engine::RemoveSystem(SystemToken token) {
+  std::erase_if(systems_, [token](const System& s) { return s.token == token; });
+}
+
+Scene& Engine::activeScene() { return *active_; }
+Scene& Engine::persistentScene() { return *persistent_; }
+
+Scene* Engine::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(std::move(name)));
+  return scenes_.back().get();
+}
+
+void Engine::SetActiveScene(Scene* scene) {
+  if (scene && scene != persistent_) active_ = scene;
+}
+
+void Engine::UnloadScene(Scene* scene) {
+  if (!scene || scene == persistent_) return;
+  ++destroyDepth_;
+  for (std::size_t i = 0; i < scene->roots_.size(); ++i) scene->roots_[i]->TearDown();
+  scene->loaded_ = false;
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& s) { return s.get() == scene; });
+  std::unique_ptr<Scene> keep;
+  if (it != scenes_.end()) {
+    keep = std::move(*it);
+    scenes_.erase(it);
+  }
+  if (active_ == scene) {
+    active_ = nullptr;
+    for (auto& s : scenes_)
+      if (s.get() != persistent_) active_ = s.get();
+    if (!active_) {
+      scenes_.push_back(std::make_unique<Scene>("Main"));
+      active_ = scenes_.back().get();
+    }
+  }
+  if (--destroyDepth_ == 0) {
+    graveyard_.clear();
+    componentGraveyard_.clear();
+  }
+}
+
+std::vector<Scene*> Engine::scenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
+std::size_t Engine::behaviourCount() const { return behaviours_.size() - tombstones_; }
+
+void Engine::Register(Behaviour* b) {
+  b->updateSlot_ = behaviours_.size();
+  behaviours_.push_back(b);
+}
+
+void Engine::Unregister(Behaviour* b) {
+  if (b->updateSlot_ < behaviours_.size() && behaviours_[b->updateSlot_] == b) {
+    behaviours_[b->updateSlot_] = nullptr;
+    ++tombstones_;
+  }
+  b->updateSlot_ = static_cast<std::size_t>(-1);
+  std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
+}
+
+void Engine::QueueStart(Behaviour* b) { startQueue_.push_back(b); }
+
+void Engine::QueueDestroy(Object* obj) { pendingDestroy_.push_back({obj, obj->life()}); }
+
+void Engine::SetApplicationFocus(bool focus) {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->isActiveAndEnabled()) Guarded([&] { b->OnApplicationFocus(focus); });
+  }
+}
+
+void Engine::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  Guarded([&] { quitting_.Invoke(); });
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->isActiveAndEnabled()) Guarded([&] { b->OnApplicationQuit(); });
+  }
+}
+
+// ---- the frame ----
+
+void Engine::Step(double dt) {
+  if (dt < 0) dt = 0;
+  Debug::Flush();
+  ++frameCount_;
+  unscaledDeltaTime_ = static_cast<float>(dt);
+  deltaTime_ = static_cast<float>(dt * timeScale_);
+  time_ += dt * timeScale_;
+  unscaledTime_ += dt;
+
+  RunSystems(FramePhase::Web, dt);
+  RunSystems(FramePhase::Input, dt);
+  RunStarts();
+  RunUpdates(false);
+  RunRoutines();
+  RunSystems(FramePhase::Animate, dt);
+  RunUpdates(true);
+  RunDestroys();
+  RunSystems(FramePhase::Render, dt);
+  CompactBehaviours();
+}
+
+void Engine::RunSystems(FramePhase phase, double dt) {
+  for (std::size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].phase != phase) continue;
+    auto fn = systems_[i].fn;  // a system may remove itself
+    Guarded([&] { fn(dt); });
+  }
+}
+
+void Engine::RunStarts() {
+  if (startQueue_.empty()) return;
+  std::vector<Behaviour*> due;
+  due.swap(startQueue_);
+  for (Behaviour* b : due) {
+    if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+    b->started_ = true;
+    Guarded([&] { b->Start(); });
+  }
+}
+
+void Engine::RunUpdates(bool late) {
+  std::size_t n = behaviours_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->started_ || !b->isActiveAndEnabled() || !b->WantsUpdate()) continue;
+    if (late)
+      Guarded([&] { b->LateUpdate(); });
+    else
+      Guarded([&] { b->Update(); });
+  }
+}
+
+void Engine::RunDestroys() {
+  // Destroys queued by hooks that run here are handled in the same pass.
+  for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
+    PendingDestroy p = pendingDestroy_[i];
+    if (p.life->alive) DestroyImmediate(p.obj);
+  }
+  pendingDestroy_.clear();
+}
+
+void Engine::CompactBehaviours() {
+  if (tombstones_ < 64 || tombstones_ * 4 < behaviours_.size()) return;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < behaviours_.size(); ++r) {
+    if (!behaviours_[r]) continue;
+    behaviours_[r]->updateSlot_ = w;
+    behaviours_[w++] = behaviours_[r];
+  }
+  behaviours_.resize(w);
+  tombstones_ = 0;
+}
+
+// ---- routines ----
+
+RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
+  auto h = routine.Release();
+  if (!h) return {};
+  auto s = std::make_shared<detail::RoutineState>();
+  s->id = ++lastRoutineId_;
+  s->owner = owner;
+  s->root = h;
+  s->leaf = h;
+  h.promise().state = s.get();
+  routines_.push_back(s);
+  ++owner->routineCount_;
+  RunRoutine(s);
+  return RoutineHandle(s);
+}
+
+void Engine::RunRoutine(const std::shared_ptr<detail::RoutineState>& s) {
+  s->running = true;
+  s->wait.kind = detail::RoutineWait::Kind::None;
+  s->leaf.resume();
+  s->running = false;
+  if (s->stopped || s->finished) FinishRoutine(*s);
+}
+
+void Engine::FinishRoutine(detail::RoutineState& s) {
+  if (!s.root) {
+    s.finished = true;
+    return;
+  }
+  auto root = s.root;
+  s.root = {};
+  s.leaf = {};
+  s.finished = true;
+  if (s.owner && s.owner->routineCount_ > 0) --s.owner->routineCount_;
+  // Destroying the frame releases whatever the routine holds (a web request included).
+  root.destroy();
+}
+
+void Engine::StopRoutine(const std::shared_ptr<detail::RoutineState>& s) {
+  if (!s || s->finished) return;
+  s->stopped = true;
+  if (!s->running) FinishRoutine(*s);
+}
+
+void Engine::StopRoutinesOf(Behaviour* owner) {
+  for (std::size_t i = 0; i < routines_.size() && owner->routineCount_ > 0; ++i) {
+    auto s = routines_[i];
+    if (s->owner == owner && !s->finished) StopRoutine(s);
+  }
+}
+
+bool Engine::RoutineReady(detail::RoutineState& s) {
+  using Kind = detail::RoutineWait::Kind;
+  auto& w = s.wait;
+  if (frameCount_ <= w.frame && w.kind != Kind::None) return false;
+  switch (w.kind) {
+    case Kind::None:
+    case Kind::NextFrame: return true;
+    case Kind::ScaledTime: return time_ >= w.until;
+    case Kind::RealTime: return unscaledTime_ >= w.until;
+    case Kind::Until:
+    case Kind::While: {
+      bool value = false;
+      try {
+        value = w.predicate();
+      } catch (...) {
+        Debug::LogException(std::current_exception());
+        s.stopped = true;
+        return false;
+      }
+      return w.kind == Kind::Until ? value : !value;
+    }
+  }
+  return false;
+}
+
+void Engine::RunRoutines() {
+  std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto s = routines_[i];
+    if (s->finished) continue;
+    if (s->stopped) {
+      if (!s->running) FinishRoutine(*s);
+      continue;
+    }
+    if (!RoutineReady(*s)) {
+      if (s->stopped && !s->running) FinishRoutine(*s);
+      continue;
+    }
+    RunRoutine(s);
+  }
+  std::erase_if(routines_, [](const std::shared_ptr<detail::RoutineState>& s) { return s->finished; });
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Event.h"
+#include "engine/runtime/Routine.h"
+#include "engine/runtime/Object.h"
+
+namespace engine {
+
+class Behaviour;
+class Component;
+class GameObject;
+class Object;
+class Scene;
+
+// Where a system's per-frame work runs within Engine::Step.
+enum class FramePhase {
+  Web,      // poll web transfers
+  Input,    // deliver input events
+  Animate,  // step tweens and animators (after routines, before LateUpdate)
+  Render,   // draw, when a window is attached
+};
+
+// The engine: scenes, the behaviours and routines it drives, and the frame loop.
+// One engine is current at a time; tests make a fresh one per test.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current();
+  // The current engine; throws when there is none.
+  static Engine& Instance();
+
+  // One frame: advance time by dt seconds, poll web, deliver input, Start, Update, resume
+  // routines, animate, LateUpdate, run deferred destroys, render.
+  void Step(double dt);
+
+  using SystemToken = std::uint64_t;
+  SystemToken AddSystem(FramePhase phase, std::function<void(double dt)> fn);
+  void RemoveSystem(SystemToken token);
+
+  Scene& activeScene();
+  Scene& persistentScene();
+  Scene* CreateScene(std::string name);
+  void SetActiveScene(Scene* scene);
+  // Destroys the scene's objects at once and removes it.
+  void UnloadScene(Scene* scene);
+  std::vector<Scene*> scenes() const;
+
+  // Tells every live behaviour about a focus change (OnApplicationFocus).
+  void SetApplicationFocus(bool focus);
+  // Runs OnApplicationQuit on every behaviour once and marks the loop to end.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  Event<>& quitting() { return quitting_; }
+
+  // Frame clock.
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  std::uint64_t frameCount() const { return frameCount_; }
+
+  std::size_t behaviourCount() const;
+  std::size_t routineCount() const { return routines_.size(); }
+
+ private:
+  friend class Behaviour;
+  friend class GameObject;
+  friend void Destroy(Object*);
+  friend void DestroyImmediate(Object*);
+  friend struct detail::RoutinePromise;
+
+  void Register(Behaviour* b);
+  void Unregister(Behaviour* b);
+  void QueueStart(Behaviour* b);
+  void QueueDestroy(Object* obj);
+  RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+  void StopRoutine(const std::shared_ptr<detail::RoutineState>& s);
+  void StopRoutinesOf(Behaviour* owner);
+  void RunRoutine(const std::shared_ptr<detail::RoutineState>& s);
+  void FinishRoutine(detail::RoutineState& s);
+  bool RoutineReady(detail::RoutineState& s);
+
+  void RunSystems(FramePhase phase, double dt);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunRoutines();
+  void RunDestroys();
+  void CompactBehaviours();
+
+  struct System {
+    SystemToken token;
+    FramePhase phase;
+    std::function<void(double)> fn;
+  };
+  struct PendingDestroy {
+    Object* obj;
+    std::shared_ptr<LifeToken> life;
+  };
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* active_ = nullptr;
+  Scene* persistent_ = nullptr;
+  std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
+  std::size_t tombstones_ = 0;
+  std::vector<Behaviour*> startQueue_;
+  std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+  std::vector<PendingDestroy> pendingDestroy_;
+  std::vector<System> systems_;
+  SystemToken lastSystem_ = 0;
+  std::uint64_t lastRoutineId_ = 0;
+
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+  double time_ = 0, unscaledTime_ = 0;
+  std::uint64_t frameCount_ = 0;
+  bool quitRequested_ = false;
+  bool shuttingDown_ = false;
+  Event<> quitting_;
+  Engine* previous_ = nullptr;
+  int destroyDepth_ = 0;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+};
+
+}  // namespace engine

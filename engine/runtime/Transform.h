@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
+
+namespace engine {
+
+// Position, rotation (about the z axis, in degrees) and scale relative to the parent, and the
+// hierarchy seen from the transform's side.
+class Transform : public Component {
+ public:
+  const char* TypeName() const override { return "Transform"; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  virtual void SetLocalPosition(Vector3 p);
+  Vector3 localScale() const { return localScale_; }
+  virtual void SetLocalScale(Vector3 s);
+  Vector3 localEulerAngles() const { return localEuler_; }
+  virtual void SetLocalEulerAngles(Vector3 e);
+
+  Vector3 position() const;
+  virtual void SetPosition(Vector3 world);
+  Vector3 lossyScale() const;
+  // Maps a local point to world space and back (2D: scale, rotation about z, translation).
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+
+  Transform* parent() const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  Transform* Find(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling();
+  void SetAsLastSibling();
+  bool IsChildOf(const Transform* other) const;
+  Transform* root() const;
+
+  // Told when the parent, the children or the sibling order change.
+  virtual void OnHierarchyChanged() {}
+
+ protected:
+  friend class GameObject;
+  Vector3 localPosition_{};
+  Vector3 localScale_{1, 1, 1};
+  Vector3 localEuler_{};
+};
+
+}  // namespace engine

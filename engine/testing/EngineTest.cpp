@@ -1,0 +1,70 @@
+#include "engine/testing/EngineTest.h"
+
+#include <random>
+
+namespace engine::testing {
+
+LogCapture::LogCapture() { Debug::logMessageReceived().Add(this, &LogCapture::OnLog); }
+LogCapture::~LogCapture() { Debug::logMessageReceived().RemoveTarget(this); }
+
+void LogCapture::OnLog(const std::string& condition, const std::string&, LogType type) {
+  lines_.push_back({type, condition});
+}
+
+bool LogCapture::Contains(std::string_view fragment, LogType type) const {
+  for (auto& l : lines_)
+    if (l.type == type && l.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const {
+  for (auto& l : lines_)
+    if (l.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+std::size_t LogCapture::Count(LogType type) const {
+  std::size_t n = 0;
+  for (auto& l : lines_)
+    if (l.type == type) ++n;
+  return n;
+}
+
+void EngineTest::SetUp() {
+  std::random_device rd;
+  dataDir_ = std::filesystem::temp_directory_path() /
+             ("quendle-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+  std::filesystem::create_directories(dataDir_);
+  Debug::SetEchoMinimum(LogType::Warning);
+  engine_ = std::make_unique<Engine>();
+  logHolder_ = std::make_unique<LogCapture>();
+  log_ = logHolder_.get();
+}
+
+void EngineTest::TearDown() {
+  engine_.reset();
+  logHolder_.reset();
+  log_ = nullptr;
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void EngineTest::StepFrames(int n, double dt) {
+  for (int i = 0; i < n; ++i) engine_->Step(dt);
+}
+
+void EngineTest::StepSeconds(double seconds, double dt) {
+  double end = engine_->unscaledTime() + seconds - dt * 1e-6;
+  while (engine_->unscaledTime() < end) engine_->Step(dt);
+}
+
+bool EngineTest::StepUntil(const std::function<bool()>& pred, double limitSeconds, double dt) {
+  double end = engine_->unscaledTime() + limitSeconds;
+  while (!pred()) {
+    if (engine_->unscaledTime() >= end) return false;
+    engine_->Step(dt);
+  }
+  return true;
+}
+
+}  // namespace engine::testing

@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <cstdio>
-#include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -17,7 +17,7 @@ struct Queued {
 
 struct LogState {
   std::mutex mutex;
-  std::deque<Queued> queue;
+  std::vector<Queued> queue;
   std::thread::id mainThread = std::this_thread::get_id();
   std::atomic<bool> echo{true};
   std::atomic<int> echoLeast{static_cast<int>(LogType::Log)};
@@ -104,9 +104,10 @@ Debug::Receiver& Debug::logMessageReceived() { return State().receivers; }
 
 void Debug::Flush() {
   auto& s = State();
-  std::deque<Queued> pending;
+  std::vector<Queued> pending;
   {
     std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.queue.empty()) return;
     pending.swap(s.queue);
   }
   for (auto& q : pending) Deliver(q.type, q.message, q.stacktrace);

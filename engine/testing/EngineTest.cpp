@@ -23,8 +23,8 @@ bool LogCapture::Contains(std::string_view fragment) const {
   return false;
 }
 
-std::size_t LogCapture::Count(LogType type) const {
-  std::size_t n = 0;
+int LogCapture::Count(LogType type) const {
+  int n = 0;
   for (auto& l : lines_)
     if (l.type == type) ++n;
   return n;

@@ -9,28 +9,9 @@
 #include <vector>
 
 #include "engine/runtime/Runtime.h"
+#include "engine/testing/LogCapture.h"
 
 namespace engine::testing {
-
-// Collects engine log lines while it lives.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  struct Line {
-    LogType type;
-    std::string text;
-  };
-  const std::vector<Line>& lines() const { return lines_; }
-  bool Contains(std::string_view fragment, LogType type) const;
-  bool Contains(std::string_view fragment) const;
-  std::size_t Count(LogType type) const;
-  void Clear() { lines_.clear(); }
-
- private:
-  void OnLog(const std::string& condition, const std::string& stacktrace, LogType type);
-  std::vector<Line> lines_;
-};
 
 // A fresh engine per test with a stepped clock and a private temporary data folder.
 class EngineTest : public ::testing::Test {

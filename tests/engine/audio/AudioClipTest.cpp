@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "AudioTestFiles.h"
-#include "LogCapture.h"
+#include "engine/testing/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -82,7 +82,7 @@ TEST(AudioClip, BadBytesGiveNullAndOneErrorNamingTheClip) {
   EXPECT_FALSE(AudioClip::FromOgg(junk, "voice"));
   EXPECT_FALSE(AudioClip::FromWav({}, "voice"));
   ASSERT_EQ(log.Count(LogType::Error), 3);
-  EXPECT_EQ(log.lines[0].text, "AudioClip 'voice': missing fmt chunk");
+  EXPECT_EQ(log.lines()[0].text, "AudioClip 'voice': missing fmt chunk");
 }
 
 class AudioClipFiles : public ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "LogCapture.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 

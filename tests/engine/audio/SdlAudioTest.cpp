@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "LogCapture.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -70,7 +70,7 @@ TEST_F(SdlAudio, WithoutAnOutputDeviceItFallsBackToTheVirtualOneWithOneLogLine) 
   system_ = AudioSystem::CreateSdl();
   ASSERT_TRUE(system_->virtualDevice());
   EXPECT_TRUE(system_->device().IsVirtual());
-  ASSERT_EQ(log.lines.size(), 1u);
+  ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_TRUE(log.Contains("virtual device"));
   EXPECT_TRUE(system_->microphone().devices().empty());
   // The fallback behaves as the headless device does.

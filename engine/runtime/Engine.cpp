@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
@@ -35,6 +36,7 @@ Engine::~Engine() {
   scenes_.clear();
   graveyard_.clear();
   componentGraveyard_.clear();
+  audio_.reset();
   current = previous_;
 }
 
@@ -98,6 +100,13 @@ std::vector<Scene*> Engine::scenes() const {
   return out;
 }
 
+AudioSystem& Engine::audio() {
+  if (!audio_) audio_ = AudioSystem::CreateVirtual();
+  return *audio_;
+}
+
+void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(audio); }
+
 std::size_t Engine::behaviourCount() const { return behaviours_.size() - tombstones_; }
 
 void Engine::Register(Behaviour* b) {
@@ -149,6 +158,7 @@ void Engine::Step(double dt) {
   unscaledTime_ += dt;
 
   RunSystems(FramePhase::Web, dt);
+  if (audio_) audio_->Advance(dt);
   RunSystems(FramePhase::Input, dt);
   RunStarts();
   RunUpdates(false);

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class AudioSystem;
 class Behaviour;
 class Component;
 class GameObject;
@@ -71,6 +72,10 @@ class Engine {
   void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
   std::uint64_t frameCount() const { return frameCount_; }
 
+  // The audio of this engine; a virtual (headless) one is made on first use when none was set.
+  AudioSystem& audio();
+  void SetAudio(std::unique_ptr<AudioSystem> audio);
+
   std::size_t behaviourCount() const;
   std::size_t routineCount() const { return routines_.size(); }
 
@@ -128,6 +133,7 @@ class Engine {
   bool shuttingDown_ = false;
   Event<> quitting_;
   Engine* previous_ = nullptr;
+  std::unique_ptr<AudioSystem> audio_;
   int destroyDepth_ = 0;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;

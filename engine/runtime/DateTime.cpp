@@ -382,7 +382,7 @@ class ExactParser {
       month = today.Month();
       day = today.Day();
     } else {
-      year = fields_.year.value_or(DateTime::Today().Year());
+      year = fields_.year ? *fields_.year : DateTime::Today().Year();
       month = fields_.month.value_or(1);
       day = fields_.day.value_or(1);
     }
@@ -397,7 +397,7 @@ class ExactParser {
       hour = *fields_.hour24;
       if (hour > 23) return Invalid("hour " + std::to_string(hour) + " is out of range");
       if (fields_.hour12 && *fields_.hour12 % 12 != hour % 12) return Invalid("conflicting hours");
-      if (fields_.pm && (hour >= 12) != *fields_.pm && hour != 0) return Invalid("the hour contradicts AM/PM");
+      if (fields_.pm && (hour >= 12) != *fields_.pm) return Invalid("the hour contradicts AM/PM");
     } else if (fields_.hour12) {
       hour = *fields_.hour12;
       if (hour < 1 || hour > 12) return Invalid("hour " + std::to_string(hour) + " is out of range");

@@ -147,7 +147,7 @@ class DateTime {
 
   // The general form, "MM/dd/yyyy HH:mm:ss".
   std::string ToString() const;
-  // Throws FormatError for a format that cannot be used.
+  // An empty format gives the general form. Throws FormatError for a format that cannot be used.
   std::string ToString(std::string_view format) const;
 
   // The whole text must match the format; anything else throws FormatError with the reason.

@@ -23,10 +23,12 @@ using storage_test::TempFolder;
 using storage_test::WriteBytes;
 namespace fs = std::filesystem;
 
+using namespace std::string_literals;
+
 const PreferenceMap& Samples() {
   static const PreferenceMap samples = {
       {"", std::string("the empty key")},
-      {"line\nbreak=and=equals", std::string("value\nwith\r\n=\"quotes\"\0and a nul", 33)},
+      {"line\nbreak=and=equals", "value\nwith\r\n=\"quotes\"\0and a nul"s},
       {"한국어 키", std::string("값 ✓ 中文")},
       {"LOGIN_TYPE", 8},
       {"min", INT_MIN},
@@ -209,9 +211,9 @@ TEST_F(FilePreferenceStoreTest, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) 
     FilePreferenceStore store(file);
     EXPECT_FALSE(store.Has("AUTH_SESSION"));
     EXPECT_FALSE(store.Has("a"));
-    ASSERT_EQ(log.Count(LogType::Warning), 1);
+    EXPECT_EQ(log.Count(LogType::Warning), 1);
     EXPECT_TRUE(log.Has(LogType::Warning, file));
-    EXPECT_TRUE(log.Has(LogType::Warning, c.reason)) << log.entries[0].message;
+    EXPECT_TRUE(log.Has(LogType::Warning, c.reason)) << (log.entries.empty() ? "" : log.entries[0].message);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 
     EXPECT_EQ(store.setAsidePath(), file + ".corrupt-20240305T070809");
@@ -219,7 +221,7 @@ TEST_F(FilePreferenceStoreTest, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) 
     EXPECT_EQ(ReadBytes(store.setAsidePath()), c.bytes);
 
     store.Set("fresh", 1);
-    ASSERT_TRUE(store.Save());
+    EXPECT_TRUE(store.Save());
     FilePreferenceStore again(file);
     ExpectSameValue(1, again.Get("fresh"));
   }

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/device/Application.h"
 #include "engine/runtime/Debug.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
 
@@ -23,10 +25,18 @@ Engine::Engine() {
   auto persistent = std::make_unique<Scene>("DontDestroyOnLoad");
   persistent_ = persistent.get();
   scenes_.push_back(std::move(persistent));
+  focusToken_ = Application::focusChanged().Add([this](bool focus) { SetApplicationFocus(focus); });
+  // Quitting tells the behaviours first and saves the preferences last.
+  quitHook_ = Application::AddQuitHook([this] {
+    Quit();
+    PlayerPrefs::Save();
+  });
 }
 
 Engine::~Engine() {
   shuttingDown_ = true;
+  Application::focusChanged().Remove(focusToken_);
+  Application::RemoveQuitHook(quitHook_);
   // Tear every tree down with its hooks while the engine is still current.
   for (auto& s : scenes_) {
     for (auto& r : s->roots_) r->TearDown();
@@ -134,6 +144,8 @@ void Engine::SetApplicationFocus(bool focus) {
     if (b && b->isActiveAndEnabled()) Guarded([&] { b->OnApplicationFocus(focus); });
   }
 }
+
+bool Engine::quitRequested() const { return quitRequested_ || Application::isQuitRequested(); }
 
 void Engine::Quit() {
   if (quitRequested_) return;

@@ -60,7 +60,7 @@ class Engine {
   void SetApplicationFocus(bool focus);
   // Runs OnApplicationQuit on every behaviour once and marks the loop to end.
   void Quit();
-  bool quitRequested() const { return quitRequested_; }
+  bool quitRequested() const;
   Event<>& quitting() { return quitting_; }
 
   // Frame clock.
@@ -134,6 +134,8 @@ class Engine {
   Event<> quitting_;
   Engine* previous_ = nullptr;
   std::unique_ptr<AudioSystem> audio_;
+  Event<bool>::Token focusToken_ = 0;
+  Event<>::Token quitHook_ = 0;
   int destroyDepth_ = 0;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;

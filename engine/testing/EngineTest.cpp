@@ -2,6 +2,13 @@
 
 #include <random>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/device/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/device/SystemInfo.h"
+#include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/storage/PlayerPrefs.h"
+
 namespace engine::testing {
 
 LogCapture::LogCapture() { Debug::logMessageReceived().Add(this, &LogCapture::OnLog); }
@@ -36,13 +43,28 @@ void EngineTest::SetUp() {
              ("quendle-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
   std::filesystem::create_directories(dataDir_);
   Debug::SetEchoMinimum(LogType::Warning);
+  Application::Reset();
+  Application::SetURLOpener("");  // record addresses, never launch a browser
+  Application::SetDataFolders((dataDir_ / "data").string(), (dataDir_ / "cache").string());
+  std::filesystem::create_directories(dataDir_ / "data");
+  std::filesystem::create_directories(dataDir_ / "cache");
+  Screen::Reset();
+  SystemInfo::Reset();
+  PlayerPrefs::Install(std::make_unique<MemoryPreferenceStore>());
+  clock_ = std::make_shared<FixedClock>(DateTime(2026, 12, 26, 1, 0, 0), TimeSpan::FromHours(9));
+  Clock::Install(clock_);
   engine_ = std::make_unique<Engine>();
+  engine_->SetAudio(AudioSystem::CreateVirtual());
   logHolder_ = std::make_unique<LogCapture>();
   log_ = logHolder_.get();
 }
 
 void EngineTest::TearDown() {
   engine_.reset();
+  Clock::Install(nullptr);
+  PlayerPrefs::Install(std::make_unique<MemoryPreferenceStore>());
+  Application::Reset();
+  Application::SetURLOpener("");
   logHolder_.reset();
   log_ = nullptr;
   std::error_code ec;

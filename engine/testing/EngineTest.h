@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/testing/LogCapture.h"
 
 namespace engine::testing {
 
-// A fresh engine per test with a stepped clock and a private temporary data folder.
+// A fresh engine per test with a stepped clock, virtual audio and microphone, in-memory
+// preferences, a fixed wall clock (see clock_) and private temporary data and cache folders.
 class EngineTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
@@ -31,6 +33,8 @@ class EngineTest : public ::testing::Test {
 
   std::unique_ptr<Engine> engine_;
   std::filesystem::path dataDir_;
+  // The wall clock DateTime::Now reads: 2026-12-26 10:00 local (UTC+9) until a test moves it.
+  std::shared_ptr<FixedClock> clock_;
   LogCapture* log_ = nullptr;
 
  private:

@@ -244,3 +244,26 @@ TEST_F(LifecycleTest, FrameRunsPhasesInOrder) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/device/Application.h"
+
+namespace engine {
+namespace {
+
+TEST_F(LifecycleTest, ApplicationFocusAndQuitReachBehaviours) {
+  struct App : Behaviour {
+    void OnApplicationFocus(bool f) override { journal.push_back(f ? "focus" : "blur"); }
+    void OnApplicationQuit() override { journal.push_back("quit"); }
+  };
+  GameObject::Create("app")->AddComponent<App>();
+  Application::SetFocus(false);
+  Application::SetFocus(true);
+  EXPECT_FALSE(engine().quitRequested());
+  Application::Quit();
+  Application::Quit();
+  EXPECT_TRUE(engine().quitRequested());
+  EXPECT_EQ(journal, (std::vector<std::string>{"blur", "focus", "quit"}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -129,12 +129,14 @@ Object* ResolveRefPath(const RefScope& scope, std::string_view path, const RefTa
     }
     if (matches++ == index) return c.get();
   }
+  const ComponentRegistry::Type* wanted = target.type ? ComponentRegistry::Find(*target.type) : nullptr;
+  std::string wantedName = wanted ? wanted->name : std::string("component of the field's type");
   if (named && wrongType && matches == 0) {
-    error = "'" + walked + ":" + std::string(componentPart) + "' is a " + wrongType->TypeName() + ", not a " + target.typeName;
+    error = "'" + walked + ":" + std::string(componentPart) + "' is a " + wrongType->TypeName() + ", not a " + wantedName;
   } else if (matches > 0) {
     error = "'" + walked + "' has " + std::to_string(matches) + " matching component(s), no index " + std::to_string(index);
   } else {
-    error = "'" + walked + "' has no " + (type ? type->name : std::string(target.typeName)) + " component";
+    error = "'" + walked + "' has no " + (type ? type->name : wantedName) + (wanted || type ? " component" : "");
   }
   return nullptr;
 }

@@ -1,6 +1,8 @@
 #include "engine/scene/TemplateBuilder.h"
 
 #include <charconv>
+#include <stdexcept>
+#include <typeindex>
 #include <typeinfo>
 
 #include "engine/runtime/Component.h"
@@ -204,7 +206,12 @@ GameObject* TemplateBuilder::BuildNode(const json::Value& node, GameObject* pare
       if (!type) throw TemplateError(t_.file(), path, label + ": unknown component type '" + typeName + "'");
       if (type->isTransform)
         throw TemplateError(t_.file(), path, label + ": a transform goes in \"transform\" or \"rect\"");
-      Component* made = go->AddComponentObject(type->create());
+      Component* made = nullptr;
+      try {
+        made = go->AddComponentObject(type->create());
+      } catch (const std::exception& e) {
+        throw TemplateError(t_.file(), path, label + ": cannot be made: " + e.what());
+      }
       if (const json::Value* enabled = c.Find("enabled")) {
         if (!type->isBehaviour) throw TemplateError(t_.file(), path, label + ": only behaviours have \"enabled\"");
         if (!enabled->IsBool()) throw TemplateError(t_.file(), path, label + ": \"enabled\" must be true or false");
@@ -233,6 +240,11 @@ void TemplateBuilder::ReadFields(const FieldSet& fields, Component* c, const jso
     fields.ReadObject(c, values, ctx, skip);
   } catch (const FieldError& e) {
     throw TemplateError(t_.file(), path, label + "." + e.what());
+  } catch (const TemplateError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // A setter refusing a value.
+    throw TemplateError(t_.file(), path, label + ": " + e.what());
   }
   for (auto& ref : ctx.pending()) pending_.push_back({path, label, std::move(ref)});
 }

@@ -104,7 +104,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::FromJson(std::string_view json, std::s
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::filesystem::path& jsonPath) {
-  const std::string name = jsonPath.stem().string();
+  std::string name = jsonPath.filename().string();
+  if (name.size() > kIndexExtension.size() && name.ends_with(kIndexExtension)) name.resize(name.size() - kIndexExtension.size());
+  else name = jsonPath.stem().string();
   std::ifstream in(jsonPath, std::ios::binary);
   if (!in) {
     Debug::LogError("SpriteAtlas: cannot read " + jsonPath.string());
@@ -149,7 +151,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath) {
   std::lock_guard lock(cacheMutex);
   auto& cache = Cache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
-  auto atlas = LoadFile(Root() / (std::string(resourcePath) + ".json"));
+  auto atlas = LoadFile(Root() / (std::string(resourcePath) + std::string(kIndexExtension)));
   if (atlas) cache.emplace(std::string(resourcePath), atlas);
   return atlas;
 }

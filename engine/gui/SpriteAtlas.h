@@ -13,7 +13,8 @@
 namespace engine {
 
 // A sheet of sprites: one texture and an index of named rects. On disk it is a PNG with a JSON
-// index beside it:
+// index beside it, <name>.png and <name>.atlas.json (the extension keeps the index apart from a
+// template of the same resource path):
 //   { "texture": "CommonAtlas.png", "pixelsPerUnit": 100,
 //     "sprites": [ { "name": "btn", "rect": [x, y, w, h], "border": [l, b, r, t], "pivot": [0.5, 0.5] } ] }
 // rect is in sheet pixels from the top-left corner; border and pivot may be left out.
@@ -25,10 +26,12 @@ class SpriteAtlas {
   // warning; null (and an error logged) when the index itself cannot be read.
   static std::shared_ptr<SpriteAtlas> FromJson(std::string_view json, std::shared_ptr<Texture2D> texture,
                                                std::string name);
-  // Reads an index file and the sheet it names from the same folder.
+  // Reads an index file and the sheet it names from the same folder (<name>.png by default).
   static std::shared_ptr<SpriteAtlas> LoadFile(const std::filesystem::path& jsonPath);
-  // An atlas by resource path without extension ("Atlas/CommonAtlas"), loaded once and shared.
+  // An atlas by resource path ("Atlas/CommonAtlas" is <root>/Atlas/CommonAtlas.atlas.json),
+  // loaded once and shared.
   static std::shared_ptr<SpriteAtlas> Load(std::string_view resourcePath);
+  static constexpr std::string_view kIndexExtension = ".atlas.json";
   static void ClearCache();
   // Where Load looks; the source tree's resources folder unless set.
   static std::filesystem::path ResourceRoot();

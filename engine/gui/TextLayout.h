@@ -5,15 +5,11 @@
 
 #include "engine/gui/Font.h"
 #include "engine/gui/RichText.h"
+#include "engine/gui/TextAnchor.h"
 #include "engine/runtime/Math.h"
 
 namespace engine {
 
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };

@@ -20,7 +20,7 @@ class SpriteAtlasTest : public testing::EngineTest {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 64; ++x) sheet.SetPixel32(x, y, x < 32 ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255});
     Write("Sheet.png", sheet.EncodeToPNG());
-    Write("Sheet.json", R"({
+    Write("Sheet.atlas.json", R"({
       "texture": "Sheet.png",
       "pixelsPerUnit": 50,
       "sprites": [
@@ -44,7 +44,7 @@ class SpriteAtlasTest : public testing::EngineTest {
 };
 
 TEST_F(SpriteAtlasTest, FindsSpritesByName) {
-  auto atlas = SpriteAtlas::LoadFile(folder_ / "Sheet.json");
+  auto atlas = SpriteAtlas::LoadFile(folder_ / "Sheet.atlas.json");
   ASSERT_NE(atlas, nullptr);
   EXPECT_EQ(atlas->name(), "Sheet");
   EXPECT_EQ(atlas->spriteCount(), 2u);
@@ -82,7 +82,7 @@ TEST_F(SpriteAtlasTest, LoadsByResourcePathOnce) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(SpriteAtlas::Load("Atlas/Sheet"), a);
   EXPECT_EQ(SpriteAtlas::Load("Atlas/Missing"), nullptr);
-  EXPECT_TRUE(log_->Contains("Missing.json", LogType::Error));
+  EXPECT_TRUE(log_->Contains("Missing.atlas.json", LogType::Error));
   for (const char* bad : {"../Atlas/Sheet", "/etc/passwd", "Atlas/../Atlas/Sheet", "", "Atlas//Sheet"}) {
     EXPECT_EQ(SpriteAtlas::Load(bad), nullptr) << bad;
   }

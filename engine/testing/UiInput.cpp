@@ -25,15 +25,15 @@ void Ready() {
 
 bool PressAt(Vector2 p, const GameObject* target) {
   Ready();
-  RaycastResult hit = EventSystem::Raycast(p);
+  // Decided before the frames run: the press may destroy what it hit.
+  GameObject* go = EventSystem::Raycast(p).gameObject.get();
+  bool hit = target ? go && go->IsChildOf(target) : go != nullptr;
   Input::QueuePointerMove(p);
   Input::QueuePointerDown(p);
   Step();
   Input::QueuePointerUp(p);
   Step();
-  if (!target) return hit.isValid();
-  GameObject* go = hit.gameObject.get();
-  return go && go->IsChildOf(target);
+  return hit;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,7 @@ struct EnumName {
 // What a reference field accepts at the end of its path.
 struct RefTarget {
   bool wantsObject = false;  // Ref<GameObject>; otherwise a component
-  const char* typeName = "";
+  const std::type_info* type = nullptr;
   bool (*accepts)(const Object*) = nullptr;
 };
 
@@ -165,7 +166,13 @@ concept PlainStruct = std::is_class_v<T> && !std::is_base_of_v<Object, T> && req
 }  // namespace fields
 
 // How values of one C++ type are read from a template and copied between live objects.
-// Specialised below for every supported field type; an unsupported type fails to compile.
+// Specialised below for every supported field type; an unsupported type fails to compile. Other
+// headers may specialise it for their own value types (a sprite read by name):
+//   template <> struct engine::FieldCodec<std::shared_ptr<Sprite>> {
+//     static void Read(const json::Value& v, std::shared_ptr<Sprite>& out, FieldReadContext& ctx);
+//     static void Copy(const std::shared_ptr<Sprite>& src, std::shared_ptr<Sprite>& dst, const CloneMap&);
+//   };
+// Read reports a bad value with ctx.Fail("expected ..."), which names the field.
 template <class M, class Enable = void>
 struct FieldCodec {
   static_assert(fields::kAlwaysFalse<M>,
@@ -258,12 +265,7 @@ struct FieldCodec<Ref<T>> {
   static RefTarget Target() {
     RefTarget t;
     t.wantsObject = std::is_same_v<T, GameObject>;
-    if constexpr (requires { T::kTypeName; })
-      t.typeName = T::kTypeName;
-    else if constexpr (std::is_same_v<T, GameObject>)
-      t.typeName = "GameObject";
-    else
-      t.typeName = "component";
+    t.type = &typeid(T);
     t.accepts = &Accepts;
     return t;
   }
@@ -343,6 +345,17 @@ class FieldList {
     requires std::is_base_of_v<B, T>
   FieldList& Ref(std::string name, std::vector<::engine::Ref<R>> B::*member) {
     return Add(std::move(name), member);
+  }
+
+  // A field read and copied by hand, for what no codec covers.
+  FieldList& Custom(std::string name, std::function<void(T& self, const json::Value& v, FieldReadContext& ctx)> read,
+                    std::function<void(const T& src, T& dst, const CloneMap& map)> copy) {
+    set_->Add({std::move(name),
+               [read = std::move(read)](void* obj, const json::Value& v, FieldReadContext& ctx) { read(*Self(obj), v, ctx); },
+               [copy = std::move(copy)](const void* src, void* dst, const CloneMap& map) {
+                 copy(*Self(src), *Self(dst), map);
+               }});
+    return *this;
   }
 
   // A value read and written through accessors (for example a transform's local position).

@@ -39,7 +39,7 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::optional<FontSizeSpec> ParseSize(std::string_view v, const FontSizeSpec& current) {
+std::optional<FontSizeValue> ParseSize(std::string_view v, const FontSizeValue& current) {
   if (v.empty()) return std::nullopt;
   char sign = 0;
   if (v.front() == '+' || v.front() == '-') {
@@ -60,11 +60,11 @@ std::optional<FontSizeSpec> ParseSize(std::string_view v, const FontSizeSpec& cu
   if (ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
   if (unit == Percent) {
     if (sign || n <= 0) return std::nullopt;
-    return FontSizeSpec{current.scale * n / 100.0f, current.offset * n / 100.0f};
+    return FontSizeValue{current.scale * n / 100.0f, current.offset * n / 100.0f};
   }
-  if (sign) return FontSizeSpec{current.scale, current.offset + (sign == '-' ? -n : n)};
+  if (sign) return FontSizeValue{current.scale, current.offset + (sign == '-' ? -n : n)};
   if (n <= 0) return std::nullopt;
-  return FontSizeSpec{0, n};
+  return FontSizeValue{0, n};
 }
 
 class Parser {
@@ -130,6 +130,24 @@ class Parser {
                                                                   static_cast<std::size_t>(end - l.start)));
   }
 
+  // Ends the latest open tag of that kind; false when none is open.
+  bool Close(const std::string& name) {
+    if (name == "b" && bold_ > 0) {
+      --bold_;
+    } else if (name == "i" && italic_ > 0) {
+      --italic_;
+    } else if (name == "color" && !colors_.empty()) {
+      colors_.pop_back();
+    } else if (name == "size" && !sizes_.empty()) {
+      sizes_.pop_back();
+    } else if (name == "link" && !links_.empty()) {
+      CloseLink();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
   // Applies the tag between '<' and '>'; false when it is not a tag we know, in which case it
   // stays in the text as written.
   bool ApplyTag(const std::string& body) {
@@ -150,15 +168,7 @@ class Parser {
       quoted = true;
     }
 
-    if (closing) {
-      if (hasValue) return false;
-      if (name == "b" && bold_ > 0) return --bold_, true;
-      if (name == "i" && italic_ > 0) return --italic_, true;
-      if (name == "color" && !colors_.empty()) return colors_.pop_back(), true;
-      if (name == "size" && !sizes_.empty()) return sizes_.pop_back(), true;
-      if (name == "link" && !links_.empty()) return CloseLink(), true;
-      return false;
-    }
+    if (closing) return !hasValue && Close(name);
     if (name == "b" || name == "i") {
       if (hasValue) return false;
       ++(name == "b" ? bold_ : italic_);
@@ -171,7 +181,7 @@ class Parser {
       return true;
     }
     if (name == "size") {
-      auto s = hasValue ? ParseSize(value, sizes_.empty() ? FontSizeSpec{} : sizes_.back()) : std::nullopt;
+      auto s = hasValue ? ParseSize(value, sizes_.empty() ? FontSizeValue{} : sizes_.back()) : std::nullopt;
       if (!s) return false;
       sizes_.push_back(*s);
       return true;
@@ -190,7 +200,7 @@ class Parser {
   ParsedText out_;
   int bold_ = 0, italic_ = 0;
   std::vector<Color> colors_;
-  std::vector<FontSizeSpec> sizes_;
+  std::vector<FontSizeValue> sizes_;
   std::vector<OpenLink> links_;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/gui/GuiContext.h"
 
-#include "engine/device/Screen.h"
-
 #include <algorithm>
 #include <unordered_map>
 

@@ -122,7 +122,7 @@ const char* Describe(simdjson::error_code code) {
     case simdjson::F_ATOM_ERROR:
     case simdjson::N_ATOM_ERROR: return "invalid literal";
     case simdjson::TRAILING_CONTENT: return "content after the document";
-    case simdjson::INCOMPLETE_ARRAY_OR_OBJECT: return "document ends inside an array or object";
+    case simdjson::INCOMPLETE_ARRAY_OR_OBJECT: return "unclosed array or object, or content after the document";
     case simdjson::TAPE_ERROR:
     case simdjson::INCORRECT_TYPE: return "malformed JSON";
     case simdjson::CAPACITY: return "document too large";

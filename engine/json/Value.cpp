@@ -1,6 +1,8 @@
 #include "engine/json/Value.h"
 
 #include <functional>
+#include <new>
+#include <utility>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -13,6 +15,71 @@ namespace {
 constexpr std::size_t kIndexFrom = 16;
 
 std::size_t HashKey(std::string_view key) noexcept { return std::hash<std::string_view>{}(key); }
+
+// Trees are built and dropped whole, thousands of small blocks at a time, which sends the general
+// allocator down its slow paths. Each thread keeps the small blocks it frees for its next tree, up
+// to a bound. Sanitizer builds go straight to the allocator so that misuse is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+void* AllocateBlock(std::size_t bytes) { return ::operator new(bytes); }
+void FreeBlock(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kCachedClasses = 32;  // blocks up to 512 bytes
+constexpr std::size_t kCacheBytes = 8u << 20;
+
+struct FreeBlock_ {
+  FreeBlock_* next;
+};
+
+// Plain data, so it stays usable while the thread's other objects are being destroyed.
+struct BlockCache {
+  FreeBlock_* heads[kCachedClasses];
+  std::size_t bytes;
+  bool closed;
+};
+thread_local BlockCache cache{};
+
+// Empties the cache when its thread ends; created when the thread first caches a block.
+struct BlockCacheCloser {
+  BlockCacheCloser() noexcept {}
+  ~BlockCacheCloser() {
+    cache.closed = true;
+    for (FreeBlock_*& head : cache.heads) {
+      while (head) ::operator delete(std::exchange(head, head->next));
+    }
+    cache.bytes = 0;
+  }
+};
+thread_local BlockCacheCloser closer;
+
+std::size_t SizeClass(std::size_t bytes) noexcept { return (bytes + kGranule - 1) / kGranule - 1; }
+
+void* AllocateBlock(std::size_t bytes) {
+  const std::size_t c = SizeClass(bytes);
+  if (c >= kCachedClasses) return ::operator new(bytes);
+  if (FreeBlock_* block = cache.heads[c]) {
+    cache.heads[c] = block->next;
+    cache.bytes -= (c + 1) * kGranule;
+    return block;
+  }
+  return ::operator new((c + 1) * kGranule);
+}
+
+void FreeBlock(void* p, std::size_t bytes) noexcept {
+  const std::size_t c = SizeClass(bytes);
+  if (c >= kCachedClasses || cache.closed || cache.bytes + (c + 1) * kGranule > kCacheBytes) {
+    ::operator delete(p);
+    return;
+  }
+  if (cache.bytes == 0) {
+    [[maybe_unused]] BlockCacheCloser& once = closer;
+  }
+  auto* block = static_cast<FreeBlock_*>(p);
+  block->next = cache.heads[c];
+  cache.heads[c] = block;
+  cache.bytes += (c + 1) * kGranule;
+}
+#endif
 
 std::uint32_t CheckedCount(std::size_t n) {
   if (n > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("json: container too large");
@@ -44,7 +111,7 @@ void TextInit(unsigned char* b, std::string_view s) {
     return;
   }
   if (s.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("json: text too long");
-  char* p = static_cast<char*>(::operator new(s.size()));
+  char* p = static_cast<char*>(AllocateBlock(s.size()));
   std::memcpy(p, s.data(), s.size());
   const auto n = static_cast<std::uint32_t>(s.size());
   std::memcpy(b, &p, sizeof p);
@@ -55,8 +122,10 @@ void TextInit(unsigned char* b, std::string_view s) {
 void TextFree(unsigned char* b) noexcept {
   if (b[14] != kHeapText) return;
   char* p;
+  std::uint32_t n;
   std::memcpy(&p, b, sizeof p);
-  ::operator delete(p);
+  std::memcpy(&n, b + 8, sizeof n);
+  FreeBlock(p, n);
   b[14] = 0;
 }
 
@@ -93,16 +162,17 @@ struct Array::Rep {
   std::uint32_t capacity;
 
   Value* Items() noexcept { return reinterpret_cast<Value*>(this + 1); }
+  static std::size_t Bytes(std::size_t capacity) noexcept { return sizeof(Rep) + capacity * sizeof(Value); }
 
   static Rep* Allocate(std::size_t capacity) {
-    void* memory = ::operator new(sizeof(Rep) + capacity * sizeof(Value));
+    void* memory = AllocateBlock(Bytes(capacity));
     return new (memory) Rep{0, CheckedCount(capacity)};
   }
   static void Free(Rep* rep) noexcept {
     if (!rep) return;
     Value* items = rep->Items();
     for (std::uint32_t i = 0; i < rep->size; ++i) items[i].~Value();
-    ::operator delete(rep);
+    FreeBlock(rep, Bytes(rep->capacity));
   }
 };
 
@@ -228,9 +298,10 @@ struct Object::Rep {
   Index* index;
 
   Member* Items() noexcept { return reinterpret_cast<Member*>(this + 1); }
+  static std::size_t Bytes(std::size_t capacity) noexcept { return sizeof(Rep) + capacity * sizeof(Member); }
 
   static Rep* Allocate(std::size_t capacity) {
-    void* memory = ::operator new(sizeof(Rep) + capacity * sizeof(Member));
+    void* memory = AllocateBlock(Bytes(capacity));
     return new (memory) Rep{0, CheckedCount(capacity), nullptr};
   }
   static void Free(Rep* rep) noexcept {
@@ -238,7 +309,7 @@ struct Object::Rep {
     Member* items = rep->Items();
     for (std::uint32_t i = 0; i < rep->size; ++i) items[i].~Member();
     delete rep->index;
-    ::operator delete(rep);
+    FreeBlock(rep, Bytes(rep->capacity));
   }
 };
 

@@ -188,7 +188,6 @@ class Object {
 class Value {
  public:
   Value() noexcept { tag_ = 0; }
-  Value(std::nullptr_t) noexcept : Value() {}
   explicit Value(Array array) noexcept;
   explicit Value(Object object) noexcept;
   Value(const Value& other);

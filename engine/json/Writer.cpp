@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine::json {
 
@@ -93,9 +94,21 @@ char ShortEscape(unsigned char c) {
 // unchanged. Raw and plain: any other backslash, every quote and every control character is written
 // as \u00XX, which the reader decodes back to that same stored character.
 // Key: keys are read fully unescaped, so the usual short escapes serve.
+bool IsAscii(std::string_view s) noexcept {
+  std::uint64_t bits = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, sizeof word);
+    bits |= word;
+  }
+  for (; i < s.size(); ++i) bits |= static_cast<unsigned char>(s[i]);
+  return (bits & 0x8080808080808080ull) == 0;
+}
+
 void AppendText(std::string& out, std::string_view text, TextForm form) {
   std::string fixed;
-  if (!simdjson::validate_utf8(text.data(), text.size())) {
+  if (!IsAscii(text) && !simdjson::validate_utf8(text.data(), text.size())) {
     fixed = ReplaceInvalidUtf8(text);
     text = fixed;
   }

@@ -27,6 +27,7 @@ struct ParseResult {
 // becomes one code point, a lone surrogate becomes U+FFFD; other escapes stay as two characters.
 // Keys are fully unescaped (plain), so Find("a\"b") finds the source key "a\"b".
 // Numbers are read as 64-bit floating point; a repeated key keeps its first position and last value.
+// Callable from any thread (each thread reuses its own parser).
 ParseResult Parse(std::string_view json);
 
 }  // namespace engine::json

@@ -27,13 +27,13 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kCachedClasses = 32;  // blocks up to 512 bytes
 constexpr std::size_t kCacheBytes = 8u << 20;
 
-struct FreeBlock_ {
-  FreeBlock_* next;
+struct CachedBlock {
+  CachedBlock* next;
 };
 
 // Plain data, so it stays usable while the thread's other objects are being destroyed.
 struct BlockCache {
-  FreeBlock_* heads[kCachedClasses];
+  CachedBlock* heads[kCachedClasses];
   std::size_t bytes;
   bool closed;
 };
@@ -44,7 +44,7 @@ struct BlockCacheCloser {
   BlockCacheCloser() noexcept {}
   ~BlockCacheCloser() {
     cache.closed = true;
-    for (FreeBlock_*& head : cache.heads) {
+    for (CachedBlock*& head : cache.heads) {
       while (head) ::operator delete(std::exchange(head, head->next));
     }
     cache.bytes = 0;
@@ -57,7 +57,7 @@ std::size_t SizeClass(std::size_t bytes) noexcept { return (bytes + kGranule - 1
 void* AllocateBlock(std::size_t bytes) {
   const std::size_t c = SizeClass(bytes);
   if (c >= kCachedClasses) return ::operator new(bytes);
-  if (FreeBlock_* block = cache.heads[c]) {
+  if (CachedBlock* block = cache.heads[c]) {
     cache.heads[c] = block->next;
     cache.bytes -= (c + 1) * kGranule;
     return block;
@@ -74,7 +74,7 @@ void FreeBlock(void* p, std::size_t bytes) noexcept {
   if (cache.bytes == 0) {
     [[maybe_unused]] BlockCacheCloser& once = closer;
   }
-  auto* block = static_cast<FreeBlock_*>(p);
+  auto* block = static_cast<CachedBlock*>(p);
   block->next = cache.heads[c];
   cache.heads[c] = block;
   cache.bytes += (c + 1) * kGranule;

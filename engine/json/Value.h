@@ -184,7 +184,11 @@ class Object {
 //  - plain: characters made in the app, with no escapes in them. The writer escapes them.
 // Either way the writer never lets a text break the document: a quote, a control character or a
 // backslash that starts no kept escape sequence is written as a \u escape, which the reader decodes
-// back to the same stored character.
+// back to the same stored character. So reading a written text gives back its stored characters
+// in either form (a plain text comes back in raw form, with the same characters).
+//
+// Adding to or removing from an array or object may move its elements: pointers and references
+// into it are good until then. Concurrent reads of one tree are safe; changes are not.
 class Value {
  public:
   Value() noexcept { tag_ = 0; }

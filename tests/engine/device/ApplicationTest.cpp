@@ -15,7 +15,7 @@ namespace {
 using device_test::DeviceTest;
 using device_test::LogCapture;
 using device_test::ModeOf;
-using device_test::ReadText;
+using device_test::ReadBytes;
 using device_test::ScopedEnv;
 using device_test::TempFolder;
 namespace fs = std::filesystem;
@@ -52,8 +52,8 @@ TEST_F(ApplicationTest, OnlyWebAndMailAddressesAreHandedOn) {
     expected.push_back(c.url);
   }
   EXPECT_EQ(Application::openedURLs(), expected);  // every request, refused or not, in order
-  EXPECT_TRUE(log.Has(LogType::Log, "scheme 'market'"));
-  for (const auto& e : log.entries) EXPECT_NE(e.type, LogType::Error) << e.message;
+  EXPECT_TRUE(log.Contains("scheme 'market'", LogType::Log));
+  for (const auto& e : log.lines()) EXPECT_NE(e.type, LogType::Error) << e.text;
 
   Application::ClearOpenedURLs();
   EXPECT_TRUE(Application::openedURLs().empty());
@@ -76,14 +76,14 @@ TEST_F(ApplicationTest, TheOpenerReceivesTheAddressAsOneArgument) {
   std::string out = opener + ".out";
   for (int i = 0; i < 1000 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(fs::exists(out));
-  EXPECT_EQ(ReadText(out), "1\n" + url);
+  EXPECT_EQ(ReadBytes(out), "1\n" + url);
 }
 
 TEST_F(ApplicationTest, AMissingOpenerIsLogged) {
   Application::SetURLOpener(data / "no-such-opener");
   LogCapture log;
   EXPECT_FALSE(Application::OpenURL("https://example.com"));
-  EXPECT_TRUE(log.Has(LogType::Warning, "cannot start"));
+  EXPECT_TRUE(log.Contains("cannot start", LogType::Warning));
 }
 
 TEST_F(ApplicationTest, QuitRunsEachHookOnceInOrderThenRequestsTheQuit) {
@@ -107,7 +107,7 @@ TEST_F(ApplicationTest, QuitRunsEachHookOnceInOrderThenRequestsTheQuit) {
   EXPECT_TRUE(Application::isQuitRequested());
   Application::Quit();
   EXPECT_EQ(ran, (std::vector<std::string>{"progress", "throws", "prefs"}));
-  EXPECT_TRUE(log.Has(LogType::Exception, "save failed"));
+  EXPECT_TRUE(log.Contains("save failed", LogType::Exception));
 
   Application::Reset();
   EXPECT_FALSE(Application::isQuitRequested());

@@ -16,7 +16,7 @@ namespace {
 using device_test::DeviceTest;
 using device_test::LogCapture;
 using device_test::ModeOf;
-using device_test::ReadText;
+using device_test::ReadBytes;
 using device_test::ScopedEnv;
 namespace fs = std::filesystem;
 
@@ -113,8 +113,8 @@ TEST_F(SystemInfoTest, ADamagedIdentifierFileIsReplaced) {
     LogCapture log;
     std::string id = SystemInfo::deviceUniqueIdentifier();
     EXPECT_TRUE(IsIdentifier(id)) << id;
-    EXPECT_TRUE(log.Has(LogType::Warning, "damaged"));
-    EXPECT_EQ(ReadText(file), id + "\n");
+    EXPECT_TRUE(log.Contains("damaged", LogType::Warning));
+    EXPECT_EQ(ReadBytes(file), id + "\n");
     SystemInfo::Reset();
     EXPECT_EQ(SystemInfo::deviceUniqueIdentifier(), id);
   }

@@ -14,35 +14,16 @@
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/runtime/Debug.h"
+#include "engine/testing/Files.h"
+#include "engine/testing/LogCapture.h"
 
 namespace engine::device_test {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quendle-device-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::string str() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline unsigned ModeOf(const std::string& path) {
-  return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 0777u;
-}
+using testing::LogCapture;
+using testing::ModeOf;
+using testing::ReadBytes;
+using testing::WriteBytes;
+using testing::TempFolder;
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
@@ -60,29 +41,6 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
-};
-
-class LogCapture {
- public:
-  struct Entry {
-    LogType type;
-    std::string message;
-  };
-  LogCapture() {
-    token_ = Debug::logMessageReceived().Add(
-        [this](const std::string& message, const std::string&, LogType type) { entries.push_back({type, message}); });
-  }
-  ~LogCapture() { Debug::logMessageReceived().Remove(token_); }
-  bool Has(LogType type, const std::string& part) const {
-    for (const auto& e : entries) {
-      if (e.type == type && e.message.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<Entry> entries;
-
- private:
-  Debug::Receiver::Token token_ = 0;
 };
 
 // Every device test starts from a fresh start-up state, with a private data folder and no

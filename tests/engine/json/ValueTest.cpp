@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "engine/json/Json.h"
 
@@ -133,6 +134,27 @@ TEST(JsonValueTest, LargeObjectLookupFollowsSetAndRemove) {
   copy.Clear();
   EXPECT_EQ(copy.Find("key299"), nullptr);
   EXPECT_EQ(o.Find("key299")->AsNumber(), 299);
+}
+
+// Trees may be read on one thread and dropped on another; each thread keeps its own free blocks.
+TEST(JsonValueTest, TreesMoveBetweenThreads) {
+  std::string doc = "[";
+  for (int i = 0; i < 2000; ++i) {
+    doc += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(i) + R"(,"name":"a name long enough for the heap"})";
+  }
+  doc += "]";
+
+  ParseResult fromWorker;
+  std::thread([&] { fromWorker = Parse(doc); }).join();
+  ASSERT_TRUE(fromWorker.Ok()) << fromWorker.error;
+  EXPECT_EQ(fromWorker.value[1999].Find("id")->AsNumber(), 1999);
+
+  ParseResult fromMain = Parse(doc);
+  std::thread([tree = std::move(fromMain.value)]() mutable { tree = Value(); }).join();
+  fromWorker = ParseResult();  // its blocks go to this thread's cache, then get reused below
+  const ParseResult again = Parse(doc);
+  ASSERT_TRUE(again.Ok());
+  EXPECT_EQ(again.value[7].Find("name")->StoredText(), "a name long enough for the heap");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(FilePreferenceStoreTest, ValuesSurviveARealFile) {
   ExpectSameValue(3.5f, again.Get("replaced"));
   EXPECT_FALSE(again.Has("deleted"));
   EXPECT_TRUE(again.setAsidePath().empty());
-  EXPECT_TRUE(log.entries.empty());
+  EXPECT_TRUE(log.lines().empty());
 
   // NaN keeps its bits too.
   again.Set("nan", std::numeric_limits<float>::quiet_NaN());
@@ -132,12 +132,12 @@ TEST_F(FilePreferenceStoreTest, AFailedSaveIsLoggedAndLeavesNoTemporaryFile) {
   LogCapture log;
   {
     FilePreferenceStore store(path);
-    EXPECT_TRUE(log.Has(LogType::Warning, "not a regular file"));
+    EXPECT_TRUE(log.Contains("not a regular file", LogType::Warning));
     store.Set("k", 1);
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(store.dirty());
   }
-  EXPECT_TRUE(log.Has(LogType::Warning, "Preferences not saved"));
+  EXPECT_TRUE(log.Contains("Preferences not saved", LogType::Warning));
   EXPECT_EQ(log.Count(LogType::Error), 0);
   EXPECT_TRUE(fs::is_directory(path));  // an unreadable file is not moved aside
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.bin"}));
@@ -212,8 +212,8 @@ TEST_F(FilePreferenceStoreTest, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) 
     EXPECT_FALSE(store.Has("AUTH_SESSION"));
     EXPECT_FALSE(store.Has("a"));
     EXPECT_EQ(log.Count(LogType::Warning), 1);
-    EXPECT_TRUE(log.Has(LogType::Warning, file));
-    EXPECT_TRUE(log.Has(LogType::Warning, c.reason)) << (log.entries.empty() ? "" : log.entries[0].message);
+    EXPECT_TRUE(log.Contains(file, LogType::Warning));
+    EXPECT_TRUE(log.Contains(c.reason, LogType::Warning)) << (log.lines().empty() ? "" : log.lines()[0].text);
     EXPECT_EQ(log.Count(LogType::Error), 0);
 
     EXPECT_EQ(store.setAsidePath(), file + ".corrupt-20240305T070809");
@@ -242,7 +242,7 @@ TEST_F(FilePreferenceStoreTest, AnOversizedFileIsKeptAside) {
   fs::resize_file(path, PreferenceFile::MaxFileBytes + 1);  // sparse, so cheap
   LogCapture log;
   FilePreferenceStore store(path);
-  EXPECT_TRUE(log.Has(LogType::Warning, "larger than"));
+  EXPECT_TRUE(log.Contains("larger than", LogType::Warning));
   EXPECT_FALSE(store.setAsidePath().empty());
   EXPECT_FALSE(fs::exists(path));
 }

@@ -11,13 +11,13 @@ bool SessionCookie::ShouldTake(UriType kind, bool hasSetCookie, const engine::js
   return static_cast<long long>(n) == 0;
 }
 
-std::optional<SessionCookieParts> SessionCookie::Parse(std::string_view setCookie) {
+std::optional<AuthSession> SessionCookie::Parse(std::string_view setCookie) {
   std::string v(setCookie);
   constexpr std::string_view kJoined = "path=/,";
   if (auto at = v.find(kJoined); at != std::string::npos) v.erase(0, at + kJoined.size());
   auto eq = v.find('=');
   if (eq == std::string::npos) return std::nullopt;
-  SessionCookieParts parts;
+  AuthSession parts;
   parts.key = v.substr(0, eq);
   // One left-to-right pass, so the removal never joins text into a new match.
   constexpr std::string_view kPath = " path=/";

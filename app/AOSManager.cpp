@@ -41,12 +41,13 @@ void AOSManager::CallPlugin(std::string_view method, std::vector<std::string> ar
 }
 
 engine::Routine AOSManager::CheckPermissions() {
-  auto focused = [] { return engine::Application::isFocused(); };
   for (std::string_view permission : kAskedPermissions) {
     platform::Permissions& permissions = platform::Permissions::Instance();
     if (!permissions.HasUserAuthorizedPermission(permission)) permissions.RequestUserPermission(permission);
     co_await engine::Seconds(kPermissionPause);
-    co_await engine::Until(focused);
+    // A named awaiter: GCC 12 destroys a temporary inside a co_await expression twice.
+    auto focused = engine::Until([] { return engine::Application::isFocused(); });
+    co_await focused;
     co_await engine::Seconds(kPermissionPause);
   }
 }

@@ -98,7 +98,9 @@ void AT::SendToPushWhenReady(std::string name, std::vector<platform::PushParam> 
 
 engine::Routine AT::CoPushWhenReady(engine::Ref<MobileManager> mobile, std::string name,
                                     std::vector<platform::PushParam> params) {
-  co_await engine::Until([mobile] { return !mobile || mobile->firebaseApp() != nullptr; });
+  // A named awaiter: GCC 12 destroys a lambda temporary inside a co_await expression twice.
+  auto ready = engine::Until([mobile] { return !mobile || mobile->firebaseApp() != nullptr; });
+  co_await ready;
   if (!mobile) co_return;
   if (auto app = mobile->firebaseApp()) app->LogEvent(name, params);
 }

@@ -11,7 +11,6 @@ class LoggingNetUi : public INetUi {
   void ShowAlert(NetAlert alert) override {
     engine::Debug::LogWarning("Alert (no alert box wired): " + alert.text);
   }
-  std::string Text(std::string_view key) override { return "[" + std::string(key) + "]"; }
   void SignOut() override { engine::Debug::LogWarning("Sign-out asked for, but no model is wired"); }
 };
 

@@ -68,13 +68,11 @@ struct NetAlert {
   std::function<void(bool yes)> onClose;
 };
 
-// What the backend client needs of the screens: alerts, texts and signing out.
+// What the backend client needs of the screens: alerts and signing out.
 class INetUi {
  public:
   virtual ~INetUi() = default;
   virtual void ShowAlert(NetAlert alert) = 0;
-  // The localised text of a key (a missing key gives the key in square brackets).
-  virtual std::string Text(std::string_view key) = 0;
   // Signs out and returns to the login scene.
   virtual void SignOut() = 0;
 };

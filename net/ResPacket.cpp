@@ -2,6 +2,7 @@
 
 #include "engine/runtime/Debug.h"
 #include "net/NetContext.h"
+#include "ui/Lt.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ std::string ResPacket::ErrorName(std::int32_t code, bool secondHost) {
 }
 
 std::string ResPacket::ErrorText(std::int32_t code, bool secondHost) {
-  return NetContext::Ui().Text(ErrorName(code, secondHost)) + "(" + std::to_string(code) + ")";
+  return Lt::text(ErrorName(code, secondHost)) + "(" + std::to_string(code) + ")";
 }
 
 void ResPacket::ShowError() { ShowAlert(ErrorText(errCode, false)); }

@@ -9,15 +9,13 @@
 
 namespace net_test {
 
-// Alerts are kept open until a test closes them; texts are "<key>" so a test sees which key
-// was looked up.
+// Alerts are kept open until a test closes them.
 class RecordingNetUi : public INetUi {
  public:
   std::vector<NetAlert> alerts;
   int signOuts = 0;
 
   void ShowAlert(NetAlert alert) override { alerts.push_back(std::move(alert)); }
-  std::string Text(std::string_view key) override { return "<" + std::string(key) + ">"; }
   void SignOut() override { ++signOuts; }
 
   void CloseLast(bool yes) {

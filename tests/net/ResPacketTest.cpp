@@ -3,6 +3,7 @@
 #include <string>
 
 #include "net/ResPacket.h"
+#include "ui/Lt.h"
 #include "tests/net/NetTestSupport.h"
 
 namespace {
@@ -45,20 +46,31 @@ struct JudgeCase {
   bool handedOverAtOnce;
 };
 
+// The language table in use: the texts of two codes; every other key is missing.
+class LtTable {
+ public:
+  LtTable() {
+    Lt::SetTextData(*JSONObject::Parse(
+        R"({"EXIST_EMAIL":{"EN":"Already registered"},"FILTERING_SLENG":{"EN":"Not allowed & blocked"}})"));
+  }
+  ~LtTable() { Lt::Reset(); }
+};
+
 TEST(ResPacketTest, CodesAreJudgedPerHost) {
+  LtTable table;
   const JudgeCase cases[] = {
       {"main success", false, 0, "", false, nullptr, false},
       {"main unregistered user", false, 50, "no user", true, nullptr, true},
       {"main server message", false, 300, "Server is busy & closed", true, "Server is busy & closed", true},
-      {"main named code", false, 106, "", true, "<EXIST_EMAIL>(106)", true},
-      {"main code 110 has two names", false, 110, "", true, "<ITEM_ALREADY_BUY>(110)", true},
-      {"main unnamed code", false, 9999, "", true, "<9999>(9999)", true},
-      {"main second host success is an error", false, 1000, "", true, "<1000>(1000)", true},
+      {"main named code", false, 106, "", true, "Already registered(106)", true},
+      {"main code 110 has two names", false, 110, "", true, "[ ITEM_ALREADY_BUY ](110)", true},
+      {"main unnamed code", false, 9999, "", true, "[ 9999 ](9999)", true},
+      {"main second host success is an error", false, 1000, "", true, "[ 1000 ](1000)", true},
       {"second success", true, 1000, "", false, nullptr, false},
-      {"second zero is an error", true, 0, "", true, "<0>(0)", false},
+      {"second zero is an error", true, 0, "", true, "[ 0 ](0)", false},
       {"second server message", true, 3000, "Try later", true, "Try later", false},
-      {"second named code", true, 5001, "", true, "<FILTERING_SLENG>(5001)", false},
-      {"second main-host code", true, 106, "", true, "<106>(106)", false},
+      {"second named code", true, 5001, "", true, "Not allowed & blocked(5001)", false},
+      {"second main-host code", true, 106, "", true, "[ 106 ](106)", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -9,6 +9,7 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Routine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "platform/NativeMessages.h"
 #include "platform/NativePlugin.h"
 
@@ -17,6 +18,8 @@ class MobileManager;
 // The Android side of the platform bridge: calls into the native plugin, and the object named
 // "AOSManager" that the plugin sends its results to by method name.
 class AOSManager : public engine::Behaviour, public platform::MessageReceiver {
+  ENGINE_COMPONENT(AOSManager)
+
  public:
   engine::Ref<MobileManager> _mobileManager;
   std::shared_ptr<platform::NativeObject> _mainContext;

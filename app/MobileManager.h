@@ -11,6 +11,7 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Routine.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "platform/PushService.h"
 
 class AOSManager;
@@ -22,6 +23,8 @@ class AOSManager;
 //
 // It is a behaviour of its own until the screen base class exists, which will take its place.
 class MobileManager : public engine::Behaviour {
+  ENGINE_COMPONENT(MobileManager)
+
  public:
   // The one pending sign-in completion; a later sign-in replaces it.
   engine::Action<std::string> _onSnsSignInHandler;

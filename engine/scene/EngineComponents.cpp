@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/GuiComponents.h"
 #include "engine/gui/GuiFields.h"
 #include "engine/gui/InputField.h"
 #include "engine/gui/ScrollRect.h"
@@ -22,6 +23,7 @@ void DeclareTransformFields(FieldList<Transform>& f) {
 // to each class, so that a type no code refers to still reaches the program.
 void RegisterEngineComponents() {
   ComponentRegistry::Register<Transform>("Transform", &DeclareTransformFields);
+  RegisterGuiComponents();
   RegisterGuiGraphicsComponents();
   ComponentRegistry::Register<Animator>("Animator");
   ComponentRegistry::Register<Selectable>("Selectable");

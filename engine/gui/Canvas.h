@@ -79,14 +79,19 @@ class Canvas : public Behaviour {
   void OnDestroy() override;
 
  private:
+  friend class EventSystem;
   friend class Graphic;
+  friend class GraphicRaycaster;
   friend class RectTransform;
   friend struct detail::GuiContext;
 
   void ApplyScreen();
-  void MarkOrderDirty();
+  void MarkOrderDirty() { orderDirty_ = true; }
+  void MarkEnclosingOrderDirty();
   void RebuildOrder();
-  void Detach();
+  void Collect(RectTransform* rt, Canvas* nearest, bool isSelf);
+  void ReleaseGraphics();
+  bool RaycasterAllowsHits() const;
 
   int sortingOrder_ = 0;
   bool overrideSorting_ = false;
@@ -96,6 +101,8 @@ class Canvas : public Behaviour {
   std::uint64_t enableSequence_ = 0;
   bool orderDirty_ = true;
   bool registered_ = false;
+  bool wasRoot_ = false;
+  bool hitTestable_ = true;
   RectTransform* rect_ = nullptr;
   std::vector<Graphic*> graphics_;
   // Hit boxes parallel to graphics_: xMin, yMin, xMax, yMax (empty when not a raycast target).

@@ -35,6 +35,8 @@ class CanvasGroup : public Behaviour {
 
  private:
   friend class Graphic;
+  friend class RectTransform;
+  // Counts changes that can alter any inherited alpha (graphics cache theirs by it).
   static std::uint64_t& Epoch();
   void Changed();
 

@@ -62,19 +62,23 @@ class EventSystem : public Behaviour {
   void OnDisable() override;
 
  private:
-  PointerEventData& Pointer(int id);
-  void ProcessMove(PointerEventData& p, Vector2 position);
-  void ProcessDown(PointerEventData& p, const InputEvent& e);
-  void ProcessUp(PointerEventData& p, const InputEvent& e);
-  void ProcessScroll(PointerEventData& p, const InputEvent& e);
+  struct PointerState {
+    PointerEventData data;
+    bool pressed = false;
+    bool seen = false;
+  };
+  PointerState& Pointer(int id);
+  void ProcessMove(PointerState& p, Vector2 position);
+  void ProcessDown(PointerState& p, const InputEvent& e);
+  void ProcessUp(PointerState& p, const InputEvent& e);
+  void ProcessScroll(PointerState& p, const InputEvent& e);
   void ProcessKey(const InputEvent& e);
   void ProcessText(const InputEvent& e);
-  void ProcessDrag(PointerEventData& p);
+  void ProcessDrag(PointerState& p);
   void HandleEnterExit(PointerEventData& p, GameObject* newEnter);
-  void DeselectIfSelectionChanged(GameObject* hit, BaseEventData& data);
-  void ReleasePointer(PointerEventData& p);
+  void DeselectIfSelectionChanged(GameObject* hit);
 
-  std::map<int, PointerEventData> pointers_;
+  std::map<int, PointerState> pointers_;
   Ref<GameObject> selected_;
   bool selecting_ = false;
   int dragThreshold_ = 10;

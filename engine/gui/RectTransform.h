@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/gui/Affine2D.h"
 #include "engine/runtime/Math.h"
@@ -70,6 +71,8 @@ class RectTransform : public Transform {
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // Pins this rect to one edge of the parent at a distance (inset) with a fixed size.
   void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+  // Sets anchors, anchored position and size delta at once (one recalculation).
+  void SetRectValues(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
 
   // Local position updates the anchored position, so both stay consistent.
   void SetLocalPosition(Vector3 p) override;
@@ -113,7 +116,7 @@ class RectTransform : public Transform {
   void Recalculate();
   void RecalculateChildren();
   void OnSizeChanged();
-  void MarkWorldDirty();
+  void MarkWorldDirty(bool forceListed = false);
   void MarkWorldDirtyBelow();
   void MarkOrderDirty();
   void ClipperChanged();
@@ -134,7 +137,7 @@ class RectTransform : public Transform {
   bool worldDirty_ = true;
   bool layoutQueued_ = false;
   bool attached_ = false;
-  bool driven_ = false;  // a root canvas sets this rect from the screen
+  std::uint64_t parentId_ = 0;  // instance id of the parent last seen, to tell moves apart
   int clippers_ = 0;     // enabled masks on this object
   Canvas* canvas_ = nullptr;
   CanvasGroup* group_ = nullptr;

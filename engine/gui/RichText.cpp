@@ -130,6 +130,24 @@ class Parser {
                                                                   static_cast<std::size_t>(end - l.start)));
   }
 
+  // Ends the latest open tag of that kind; false when none is open.
+  bool Close(const std::string& name) {
+    if (name == "b" && bold_ > 0) {
+      --bold_;
+    } else if (name == "i" && italic_ > 0) {
+      --italic_;
+    } else if (name == "color" && !colors_.empty()) {
+      colors_.pop_back();
+    } else if (name == "size" && !sizes_.empty()) {
+      sizes_.pop_back();
+    } else if (name == "link" && !links_.empty()) {
+      CloseLink();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
   // Applies the tag between '<' and '>'; false when it is not a tag we know, in which case it
   // stays in the text as written.
   bool ApplyTag(const std::string& body) {
@@ -150,15 +168,7 @@ class Parser {
       quoted = true;
     }
 
-    if (closing) {
-      if (hasValue) return false;
-      if (name == "b" && bold_ > 0) return --bold_, true;
-      if (name == "i" && italic_ > 0) return --italic_, true;
-      if (name == "color" && !colors_.empty()) return colors_.pop_back(), true;
-      if (name == "size" && !sizes_.empty()) return sizes_.pop_back(), true;
-      if (name == "link" && !links_.empty()) return CloseLink(), true;
-      return false;
-    }
+    if (closing) return !hasValue && Close(name);
     if (name == "b" || name == "i") {
       if (hasValue) return false;
       ++(name == "b" ? bold_ : italic_);

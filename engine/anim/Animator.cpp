@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/Graphic.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Transform.h"
@@ -179,6 +181,22 @@ void Animator::Write(const AnimationTrack& track, GameObject* target, float time
     case P::ScaleZ:
       tr->SetLocalScale(axis(tr->localScale(), static_cast<int>(track.property) - static_cast<int>(P::ScaleX), v));
       break;
+    case P::Alpha:
+      if (auto* group = target->GetComponent<CanvasGroup>()) {
+        group->SetAlpha(v);
+        break;
+      }
+      [[fallthrough]];
+    case P::ColorR:
+    case P::ColorG:
+    case P::ColorB: {
+      auto* g = target->GetComponent<Graphic>();
+      if (!g) break;
+      Color c = g->color();
+      (track.property == P::Alpha ? c.a : track.property == P::ColorR ? c.r : track.property == P::ColorG ? c.g : c.b) = v;
+      g->SetColor(c);
+      break;
+    }
   }
 }
 

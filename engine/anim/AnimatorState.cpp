@@ -16,6 +16,8 @@ std::span<const EnumName<AnimatedProperty>> EnumNames(AnimatedProperty) {
       {"PositionX", P::PositionX}, {"PositionY", P::PositionY}, {"PositionZ", P::PositionZ},
       {"RotationX", P::RotationX}, {"RotationY", P::RotationY}, {"RotationZ", P::RotationZ},
       {"ScaleX", P::ScaleX},       {"ScaleY", P::ScaleY},       {"ScaleZ", P::ScaleZ},
+      {"Alpha", P::Alpha},         {"ColorR", P::ColorR},       {"ColorG", P::ColorG},
+      {"ColorB", P::ColorB},
   };
   return names;
 }

@@ -31,11 +31,15 @@ struct Keyframe {
   static void DeclareFields(FieldList<Keyframe>& f);
 };
 
-// The number a track writes. Positions, rotations (euler degrees) and scales are local.
+// The number a track writes. Positions, rotations (euler degrees) and scales are local; Alpha is
+// the alpha of a canvas group on the object, or else the alpha of its graphic's colour; the
+// colour channels are the graphic's.
 enum class AnimatedProperty {
   PositionX, PositionY, PositionZ,
   RotationX, RotationY, RotationZ,
   ScaleX, ScaleY, ScaleZ,
+  Alpha,
+  ColorR, ColorG, ColorB,
 };
 
 std::span<const EnumName<AnimatedProperty>> EnumNames(AnimatedProperty);

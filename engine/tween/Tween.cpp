@@ -4,6 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/Graphic.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
@@ -227,6 +230,51 @@ Tween Tween::ShakeRotation(Transform* t, Vector3 strength, float seconds, int vi
                      ShakeOffset(strength, seconds, vibrato, seed)),
               seconds, t)
       .SetEase(Ease::Linear);
+}
+
+// ---- UI ----
+
+Tween Tween::AnchorPos(RectTransform* t, Vector2 to, float seconds) {
+  RequireTarget(t);
+  return Make(Driver<Vector2>([t] { return t->anchoredPosition(); },
+                              [t](Vector2 v) { t->SetAnchoredPosition(v); }, to),
+              seconds, t);
+}
+
+Tween Tween::AnchorPosX(RectTransform* t, float to, float seconds) {
+  RequireTarget(t);
+  return Make(Driver<float>([t] { return t->anchoredPosition().x; },
+                            [t](float x) { t->SetAnchoredPosition({x, t->anchoredPosition().y}); }, to),
+              seconds, t);
+}
+
+Tween Tween::AnchorPosY(RectTransform* t, float to, float seconds) {
+  RequireTarget(t);
+  return Make(Driver<float>([t] { return t->anchoredPosition().y; },
+                            [t](float y) { t->SetAnchoredPosition({t->anchoredPosition().x, y}); }, to),
+              seconds, t);
+}
+
+Tween Tween::ColorTo(Graphic* g, Color to, float seconds) {
+  RequireTarget(g);
+  return Make(Driver<Color>([g] { return g->color(); }, [g](Color c) { g->SetColor(c); }, to), seconds, g);
+}
+
+Tween Tween::Fade(Graphic* g, float alpha, float seconds) {
+  RequireTarget(g);
+  return Make(Driver<float>([g] { return g->color().a; },
+                            [g](float a) {
+                              Color c = g->color();
+                              c.a = a;
+                              g->SetColor(c);
+                            },
+                            alpha),
+              seconds, g);
+}
+
+Tween Tween::Fade(CanvasGroup* g, float alpha, float seconds) {
+  RequireTarget(g);
+  return Make(Driver<float>([g] { return g->alpha(); }, [g](float a) { g->SetAlpha(a); }, alpha), seconds, g);
 }
 
 // ---- plain values ----

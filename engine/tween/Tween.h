@@ -12,6 +12,9 @@
 
 namespace engine {
 
+class CanvasGroup;
+class Graphic;
+class RectTransform;
 class Transform;
 
 // How a tween with several loops plays each further cycle.
@@ -122,6 +125,15 @@ class Tween {
   static Tween ShakeScale(Transform* t, Vector3 strength, float seconds, int vibrato = 10, std::uint32_t seed = 1);
   static Tween ShakePosition(Transform* t, Vector3 strength, float seconds, int vibrato = 10, std::uint32_t seed = 1);
   static Tween ShakeRotation(Transform* t, Vector3 strength, float seconds, int vibrato = 10, std::uint32_t seed = 1);
+
+  // ---- factories: UI ----
+  static Tween AnchorPos(RectTransform* t, Vector2 to, float seconds);
+  static Tween AnchorPosX(RectTransform* t, float to, float seconds);
+  static Tween AnchorPosY(RectTransform* t, float to, float seconds);
+  static Tween ColorTo(Graphic* g, Color to, float seconds);
+  // The alpha of a graphic's colour, or of a canvas group (which fades everything below it).
+  static Tween Fade(Graphic* g, float alpha, float seconds);
+  static Tween Fade(CanvasGroup* g, float alpha, float seconds);
 
   // ---- factories: plain values ----
   // Any property through a getter and a setter; SetTarget ties it to an object's life.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/Image.h"
 #include "engine/json/Reader.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/testing/EngineTest.h"
@@ -199,6 +201,24 @@ TEST_F(AnimatorTest, DefaultStatePlaysWhenEnabledAndDestroyInHandlerIsSafe) {
   EXPECT_FALSE(bubble);
   EXPECT_EQ(ended.size(), 1u);
   EXPECT_EQ(log_->Count(LogType::Exception), 0u);
+}
+
+TEST_F(AnimatorTest, AlphaDrivesTheCanvasGroupOrElseTheGraphic) {
+  auto* group = go->AddComponent<CanvasGroup>();
+  auto* icon = child->AddComponent<Image>();
+  icon->SetColor(Color(1, 0.5f, 0, 1));
+  animator->AddState("Fade", 1)
+      .Track(AnimatedProperty::Alpha, {{0, 1}, {1, 0}})
+      .Track(AnimatedProperty::Alpha, {{0, 1}, {1, 0.5f}}, "Icon")
+      .Track(AnimatedProperty::ColorG, {{0, 0.5f}, {1, 1}}, "Icon");
+  animator->Play("Fade");
+  StepSeconds(0.5);
+  EXPECT_NEAR(group->alpha(), 0.5f, 1e-3);
+  EXPECT_NEAR(icon->color().a, 0.75f, 1e-3);
+  EXPECT_NEAR(icon->color().g, 0.75f, 1e-3);
+  EXPECT_EQ(icon->color().r, 1);
+  StepSeconds(0.5);
+  EXPECT_EQ(group->alpha(), 0);
 }
 
 TEST_F(AnimatorTest, StatesReadFromTemplateFields) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/gui/RectTransform.h"
+#include "engine/gui/RectTransformUtility.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/UiTest.h"
 
@@ -169,6 +170,22 @@ TEST_F(RectTransformTest, ScaleAndRotationMapTheCornersAboutThePivot) {
   Rect bounds = rt->worldRect();
   EXPECT_NEAR(bounds.width, 50, 1e-3);
   EXPECT_NEAR(bounds.height, 100, 1e-3);
+}
+
+TEST_F(RectTransformTest, ScreenPointsConvertToLocalPointsAndBack) {
+  GameObject* go = GameObject::CreateWith<RectTransform>("Child", parent);
+  RectTransform* rt = Rt(go);
+  rt->SetSizeDelta({100, 50});  // centred at (300, 250)
+  rt->SetLocalScale({2, 1, 1});
+  Vector2 local;
+  ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {340, 260}, local));
+  EXPECT_NEAR(local.x, 20, 1e-4);
+  EXPECT_NEAR(local.y, 10, 1e-4);
+  EXPECT_EQ(RectTransformUtility::LocalPointToScreenPoint(rt, local), Vector2(340, 260));
+  EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, {390, 260}));
+  EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {410, 260}));
+  rt->SetLocalScale({0, 1, 1});
+  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {340, 260}, local));
 }
 
 TEST_F(RectTransformTest, NonFiniteValuesAreIgnored) {

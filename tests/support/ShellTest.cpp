@@ -143,4 +143,9 @@ TestScene* ShellTest::StartInLogin() {
   return scene;
 }
 
+engine::GameObject* ShellTest::sceneCanvas() {
+  SceneBase* scene = SceneBase::curScene();
+  return scene ? scene->gameObject() : nullptr;
+}
+
 }  // namespace shelltest

@@ -43,8 +43,10 @@ class ShellTest : public engine::testing::UiTest {
 
   // Writes a resource file (path without ".json") into the private resources.
   void WriteResource(const std::string& path, const std::string& json);
-  // Loads "Login" at once and enters it, as start-up does.
+  // Loads "Login" at once and enters it, as start-up does. The fixture's own canvas goes with
+  // the scene it was made in; sceneCanvas() is the loaded scene's root canvas.
   TestScene* StartInLogin();
+  static engine::GameObject* sceneCanvas();
 
   std::unique_ptr<engine::testing::TempFolder> resources_;
 };

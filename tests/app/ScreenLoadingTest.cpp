@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/HBBehaviour.h"
 #include "app/ScreenLoading.h"
 #include "engine/gui/Button.h"
@@ -42,7 +44,10 @@ TEST_P(ScreenLoadingCountTest, EveryShowNeedsItsHide) {
 INSTANTIATE_TEST_SUITE_P(Counts, ScreenLoadingCountTest,
                          ::testing::Values(CountCase{3, 2, true, 1}, CountCase{3, 3, false, 0},
                                            CountCase{3, 4, false, 0}, CountCase{1, 0, true, 1},
-                                           CountCase{0, 2, false, 0}));
+                                           CountCase{0, 2, false, 0}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) {
+                           return std::to_string(info.param.shows) + "Shows" + std::to_string(info.param.hides) + "Hides";
+                         });
 
 TEST_F(ScreenLoadingTest, ExtraHidesNeverLeaveADebt) {
   HBBehaviour::ShowLoading(false);

@@ -166,7 +166,9 @@ class JSONObject {
   std::int64_t GetLong(std::string_view key) const;
   bool GetBool(std::string_view key) const;
   std::optional<JSONObject> GetObject(std::string_view key) const;
-  // A missing key gives a new empty array; an entry that is not an array gives none.
+  // A missing key gives a new empty array; an entry that is not an array gives none. Keep the
+  // array in a variable before a range-for: `for (auto v : *o.GetArray(k))` reads a destroyed
+  // temporary.
   std::optional<JSONArray> GetArray(std::string_view key) const;
   // "yyyy-MM-dd HH:mm:ss.FFF"; an empty text gives the minimum date; any other form throws
   // engine::FormatError.

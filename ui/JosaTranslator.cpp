@@ -85,7 +85,7 @@ std::string JosaTranslator::Translate(std::string_view src) {
     char32_t decider = hasDecider ? cp[pair.open - 1] : 0;
     if (hasDecider && pair.open > prevEnd) {
       std::size_t k = pair.open;
-      while (k > prevEnd && _Ignores.find(cp[k - 1]) != std::u32string_view::npos) --k;
+      while (k > prevEnd && Ignores.find(cp[k - 1]) != std::u32string_view::npos) --k;
       if (k > prevEnd) decider = cp[k - 1];
     }
 

@@ -15,5 +15,5 @@ class JosaTranslator : public TextTranslator {
   std::string Translate(std::string_view src) override;
 
   // The seven characters looked through when finding the word before a pair.
-  static constexpr std::u32string_view _Ignores = U" |-[]'\"";
+  static constexpr std::u32string_view Ignores = U" |-[]'\"";
 };

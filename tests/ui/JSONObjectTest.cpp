@@ -69,7 +69,8 @@ TEST_F(JSONObjectTest, DefaultsForMissingNullAndOtherKinds) {
   EXPECT_FALSE(o.GetObject("none"));
   ASSERT_TRUE(o.GetArray("none"));
   EXPECT_EQ(o.GetArray("none")->Length(), 0u);
-  for (JSONValue v : *o.GetArray("none")) ADD_FAILURE() << v.ToString();
+  JSONArray none = *o.GetArray("none");
+  for (JSONValue v : none) ADD_FAILURE() << v.ToString();
   EXPECT_TRUE(log.lines().empty()) << "the JSON logger is silent while switched off";
 
   // Numbers truncate toward zero; whole numbers of 13 digits stay exact.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/Canvas.h"
+#include "engine/gui/ContentSizeFitter.h"
 #include "engine/gui/FontLibrary.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
@@ -50,6 +51,22 @@ TEST_F(TextTest, PreferredSizeFollowsTheTextAndTheRect) {
   EXPECT_GT(t->preferredHeight(), 3 * oneLine);
   t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
   EXPECT_NEAR(t->preferredHeight(), oneLine, 0.01f);
+}
+
+TEST_F(TextTest, SizeFitterTakesTheMeasuredSize) {
+  Text* t = MakeText("Short", {10, 10});
+  auto* fitter = t->gameObject()->AddComponent<ContentSizeFitter>();
+  fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+  fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_NEAR(t->rectTransform()->rect().width, t->preferredWidth(), 0.01f);
+  EXPECT_NEAR(t->rectTransform()->rect().height, t->font()->LineHeight(20), 0.01f);
+  const float shortWidth = t->rectTransform()->rect().width;
+  t->SetText("A much longer label");
+  Canvas::ForceUpdateCanvases();
+  EXPECT_GT(t->rectTransform()->rect().width, shortWidth);
+  EXPECT_NEAR(t->rectTransform()->rect().width, t->preferredWidth(), 0.01f);
+  EXPECT_EQ(t->layout().lines().size(), 1u);  // fits on one line at its own width
 }
 
 TEST_F(TextTest, KoreanAndChineseLabelsHaveWidth) {

@@ -12,10 +12,6 @@
 
 namespace shelltest {
 
-// Registers the engine UI types the app's templates name (rects, canvases, scalers, buttons, row
-// layouts) where the engine has not registered them itself.
-void EnsureGuiTypes();
-
 // A scene object for tests: registers itself when it awakes, records its entries and exits, and
 // finishes its entry at once unless told to wait.
 class TestScene : public SceneBase {

@@ -7,6 +7,7 @@
 #include "engine/device/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/web/WebClient.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
 
@@ -169,6 +170,7 @@ void Engine::Step(double dt) {
   time_ += dt * timeScale_;
   unscaledTime_ += dt;
 
+  WebClient::Shared().Poll();
   RunSystems(FramePhase::Web, dt);
   if (audio_) audio_->Advance(dt);
   RunSystems(FramePhase::Input, dt);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/TempDir.h"
+#include "engine/testing/Files.h"
 
 using devserver::Certificates;
 
@@ -54,7 +54,7 @@ bool VerifiesFor(const Certificates::Files& files, const std::string& host, bool
 }
 
 TEST(Certificates, MakesACaAndAServerCertificateForLocalhost) {
-  testsupport::TempDir dir;
+  engine::testing::TempFolder dir;
   const auto files = Certificates::Ensure(dir.path() / "certs");
   for (const auto& p : {files.caCert, files.caKey, files.serverCert, files.serverKey})
     EXPECT_TRUE(std::filesystem::is_regular_file(p)) << p;
@@ -71,7 +71,7 @@ TEST(Certificates, MakesACaAndAServerCertificateForLocalhost) {
 }
 
 TEST(Certificates, ReusesValidFilesAndRepairsWhatIsNot) {
-  testsupport::TempDir dir;
+  engine::testing::TempFolder dir;
   const auto files = Certificates::Ensure(dir.path());
   const std::string ca = Read(files.caCert), server = Read(files.serverCert);
 
@@ -94,7 +94,7 @@ TEST(Certificates, ReusesValidFilesAndRepairsWhatIsNot) {
 
   // A server key that does not match its certificate is replaced.
   const std::string before = Read(files.serverCert);
-  testsupport::TempDir elsewhere;
+  engine::testing::TempFolder elsewhere;
   std::filesystem::copy_file(Certificates::Ensure(elsewhere.path()).serverKey, files.serverKey,
                              std::filesystem::copy_options::overwrite_existing);
   Certificates::Ensure(dir.path(), {"localhost", "127.0.0.1", "books.test", "::1"});
@@ -114,7 +114,7 @@ TEST(Certificates, ReusesValidFilesAndRepairsWhatIsNot) {
 }
 
 TEST(Certificates, RejectsBadHostNames) {
-  testsupport::TempDir dir;
+  engine::testing::TempFolder dir;
   for (const char* bad : {"", "a,b", "host name", "-lead", "x/y"})
     EXPECT_THROW(Certificates::Ensure(dir.path(), {bad}), std::invalid_argument) << bad;
   EXPECT_THROW(Certificates::Ensure(dir.path(), {}), std::invalid_argument);

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/testing/Files.h"
 #include "tests/engine/web/WebFixture.h"
 
 using engine::WebClient;
@@ -67,7 +68,7 @@ TEST_F(WebClientTest, ConcurrentRequestsAllFinish) {
 // Verification is really on: a server whose certificate the client cannot check is refused
 // before anything is sent.
 TEST_F(WebClientTest, UntrustedCertificatesAreRefused) {
-  testsupport::TempDir otherDir;
+  engine::testing::TempFolder otherDir;
   const auto otherCa = devserver::Certificates::Ensure(otherDir.path()).caCert;
   testsupport::HttpsServer wrongHost(
       devserver::Certificates::Ensure(dir.path() / "other-host", {"example.test"}));

@@ -12,7 +12,7 @@
 #include "engine/web/WebClient.h"
 #include "engine/web/WebRequest.h"
 #include "tests/support/HttpsServer.h"
-#include "tests/support/TempDir.h"
+#include "engine/testing/Files.h"
 
 namespace engine {
 inline void PrintTo(WebResult r, std::ostream* os) { *os << WebResultName(r); }
@@ -22,7 +22,7 @@ inline void PrintTo(WebResult r, std::ostream* os) { *os << WebResultName(r); }
 // so it goes first, closing its pooled connections before the server stops.
 class WebFixture : public ::testing::Test {
  protected:
-  testsupport::TempDir dir;
+  engine::testing::TempFolder dir;
   testsupport::HttpsServer server{dir.path() / "certs"};
   engine::WebClient client;
 

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     if (checkTokens) {
       auto key = settings.Find("secret.tokenSigningKey");
       if (!key || key->empty())
-        throw std::runtime_error("no token signing key: the setting \"secret.tokenSigningKey\" is missing (name a settings file with --settings, or pass --no-token-check)");
+        throw std::runtime_error("no token signing key: the setting \"secret.tokenSigningKey\" is missing or empty (name a settings file with --settings, or pass --no-token-check)");
       options.tokenKey = *key;
     }
     if (!quiet) {

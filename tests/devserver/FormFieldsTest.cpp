@@ -14,6 +14,8 @@ struct DecodeCase {
   const char* decoded;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 class FormDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(FormDecodeTest, ValueDecodes) {

@@ -36,7 +36,7 @@ struct CallReply {
 // The reply envelope: {"result":{"code":..,"message":..,"data":..,<more members>}}.
 class Envelope {
  public:
-  Envelope(int code, std::string_view message = {});
+  Envelope(int code, std::string_view message = "");
 
   Envelope& Data(engine::json::Value data);
   // A further member of "result", beside "data".

@@ -116,7 +116,9 @@ class DevServerTest : public ::testing::Test {
     return o;
   }
 
-  devserver::Server server{TestOptions()};
+  explicit DevServerTest(devserver::Server::Options options = TestOptions()) : server(std::move(options)) {}
+
+  devserver::Server server;
 
   void SetUp() override { server.Start(0); }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -372,6 +373,54 @@ TEST_F(GSConnTest, ReplyWithoutAHandlerFailsItsWaiterInsteadOfHangingBehindTheOv
   EXPECT_TRUE(waiter->failed());
   EXPECT_EQ(overlayHolds(), 0);
   EXPECT_TRUE(log_->Contains("has no handler"));
+}
+
+TEST_F(GSConnTest, RequestThatCannotBeMadeFailsAtOnceAndReportsTheFault) {
+  auto request = Make<CS_GetRoomInfo>();
+  request->customHeader = std::map<std::string, std::string>{{"X-Note", "two\nlines"}};
+  engine::Ref<PacketWaiter> waiter = conn->Send(request);
+  StepFrames(1);
+  EXPECT_TRUE(waiter->failed());
+  EXPECT_EQ(overlayHolds(), 0);
+  EXPECT_EQ(log_->Count(engine::LogType::Exception), 1);
+  EXPECT_TRUE(server->Requests().empty());
+}
+
+TEST_F(GSConnTest, HandlerThatThrowsFailsItsWaiterAndReportsTheFault) {
+  class CS_BookLikeProbe : public ReqPacket {
+   public:
+    CS_BookLikeProbe() : ReqPacket(Protocol::BOOK_LIKE) {}
+  };
+  conn->callbackQeue.AddDispatch(Protocol::BOOK_LIKE.name,
+                                 [](const std::string&) { throw std::runtime_error("reply parser failed"); });
+  ReplyJson(PathOf(Protocol::BOOK_LIKE), Envelope(0));
+  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_BookLikeProbe>());
+  ASSERT_TRUE(StepUntilReal([&] { return !waiter->bWait; }));
+  EXPECT_TRUE(waiter->failed());
+  EXPECT_EQ(overlayHolds(), 0) << "the crash alert must not sit under the overlay";
+  EXPECT_TRUE(log_->Contains("reply parser failed", engine::LogType::Exception));
+}
+
+TEST_F(GSConnTest, UploadRowsSendTheirSectionsAsMultipartAndTheTextInTheQuery) {
+  class CS_UploadProbe : public ReqPacket {
+   public:
+    CS_UploadProbe() : ReqPacket(Protocol::SET_PROFILE) {
+      formData.push_back(FormSection::Field("note", "hi"));
+      formData.push_back(FormSection::File("file", "me.png", "image/png", {0x89, 'P', 'N', 'G'}));
+    }
+    std::string Serialize() override { return "&code=1&profileName=Mina"; }
+  };
+  ReplyJson(PathOf(Protocol::SET_PROFILE), Envelope(1000));
+  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_UploadProbe>());
+  ASSERT_TRUE(StepUntilReal([&] { return !waiter->bWait; }));
+  const testsupport::SeenRequest seen = server->Requests().back();
+  EXPECT_EQ(seen.method, "POST");
+  EXPECT_EQ(seen.target, PathOf(Protocol::SET_PROFILE) + "?&code=1&profileName=Mina");
+  EXPECT_EQ(seen.Header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u) << seen.Header("Content-Type");
+  ASSERT_EQ(seen.files.count("file"), 1u);
+  EXPECT_EQ(seen.files.find("file")->second.filename, "me.png");
+  EXPECT_EQ(seen.files.find("file")->second.content, std::string("\x89PNG"));
+  EXPECT_EQ(seen.files.find("note")->second.content, "hi");
 }
 
 TEST_F(GSConnTest, SignInRepliesRenewTheTokenAndLogoutDropsIt) {

@@ -55,17 +55,16 @@ void Show(engine::Image* image, const std::shared_ptr<engine::Texture2D>& textur
 std::string ImageCache::cacheImgPath() { return engine::Application::temporaryCachePath() + "/"; }
 
 ImageCache::UriParts ImageCache::SplitUri(std::string_view uri) {
+  // The query goes first: signed addresses carry "/" inside it.
   UriParts parts;
-  const std::size_t slash = uri.rfind('/');
+  const std::size_t query = uri.find('?');
+  const std::string_view path = uri.substr(0, query);
+  const std::size_t slash = path.rfind('/');
   const std::size_t fileStart = slash == std::string_view::npos ? 0 : slash + 1;
-  parts.base = std::string(uri.substr(0, fileStart));
-  std::string_view file = uri.substr(fileStart);
-  const std::size_t query = file.find('?');
-  if (query == std::string_view::npos) {
-    parts.name = std::string(file);
-  } else {
-    parts.name = std::string(file.substr(0, query));
-    parts.version = std::string(file.substr(query + 1));
+  parts.base = std::string(path.substr(0, fileStart));
+  parts.name = std::string(path.substr(fileStart));
+  if (query != std::string_view::npos) {
+    parts.version = std::string(uri.substr(query + 1));
     parts.hasVersion = true;
   }
   return parts;

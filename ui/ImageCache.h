@@ -39,8 +39,8 @@ class ImageCache {
   // The folder the pictures are cached in, ending with a separator.
   static std::string cacheImgPath();
 
-  // The parts of a picture address: the base up to and including its last "/", the file name
-  // after it without the query, and the query (the version).
+  // The parts of a picture address: its query (the text after the first "?", the version), and
+  // of the rest the base up to and including the last "/" and the file name after it.
   struct UriParts {
     std::string base;
     std::string name;

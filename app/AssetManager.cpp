@@ -1,6 +1,8 @@
 #include "app/AssetManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -22,8 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Large enough that a 1 MB entry is copied in a few dozen reads, small enough to stay cheap.
-constexpr std::size_t kCopyBuffer = 64 * 1024;
+// A 1 MB entry is copied in four reads: fewer, larger copies keep the frame that unpacks it
+// short (bench/assets.cpp compares buffer sizes).
+constexpr std::size_t kCopyBuffer = 256 * 1024;
 
 struct BookPath {
   fs::path folder;  // bookdataDir/<course id>
@@ -161,9 +164,21 @@ engine::Routine AssetManager::DownloadBook(std::string uri, std::string savePath
   }
   report(0.5f);
 
+  // Opening checks every entry's local header, which for a package of hundreds of entries takes
+  // longer than a frame may, so it runs beside the frame loop; the unpacking itself stays one
+  // file per frame.
   engine::ZipLimits limits;
   limits.bufferSize = kCopyBuffer;
-  auto opened = engine::ZipExtractor::Open(book->file, book->folder, limits);
+  std::future<engine::CodecResult<engine::ZipExtractor>> opening =
+      std::async(std::launch::async, [file = book->file, folder = book->folder, limits] {
+        return engine::ZipExtractor::Open(file, folder, limits);
+      });
+  co_await engine::Until([&] {
+    return opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready || !self ||
+           self->_download != download;
+  });
+  if (!self || self->_download != download) co_return;
+  engine::CodecResult<engine::ZipExtractor> opened = opening.get();
   // The open archive reads through its own handle, so the package file can go now; that also
   // frees its name for an entry that happens to have the same one.
   fs::remove(book->file, ec);
@@ -203,6 +218,10 @@ engine::Routine AssetManager::DownloadBook(std::string uri, std::string savePath
   guard.armed = false;
   _isUnZip = false;
   _savePath.clear();
+  _release = std::async(std::launch::async,
+                        [archive = std::make_shared<std::optional<engine::ZipExtractor>>(std::move(extractor))] {
+                          archive->reset();
+                        });
 }
 
 void AssetManager::FailDownload(std::uint64_t download, const fs::path& folder, const std::string& why) {

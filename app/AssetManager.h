@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,10 @@ class AssetManager : public engine::Behaviour {
   struct DownloadGuard;
 
   static inline engine::Ref<AssetManager> instance_;
+
+  // Closes an unpacked archive beside the frame loop: closing frees the deleted package's
+  // disk space, which for a large package takes longer than a frame may.
+  std::future<void> _release;
 
   std::string _langVer;
   std::string _savePath;

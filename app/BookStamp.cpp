@@ -1,5 +1,11 @@
 #include "app/BookStamp.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "engine/runtime/Debug.h"
 #include "engine/storage/AtomicFile.h"
 #include "ui/JSONObject.h"
@@ -29,14 +35,42 @@ std::optional<BookStamp> BookStamp::Read(const std::filesystem::path& folder) {
   return stamp;
 }
 
+// Written beside the record and renamed over it, so a reader never sees half a record. It is
+// not flushed to disk: that would wait for the whole unpacked package to reach the disk, and a
+// record lost in a crash only means the book is downloaded again.
 bool BookStamp::Write(const std::filesystem::path& folder, const BookStamp& stamp, std::string* error) {
   JSONObject json;
   json.SetStr("madeAt", stamp.madeAt.ToString(kTimeFormat));
   json.SetStr("usedAt", stamp.usedAt.ToString(kTimeFormat));
-  std::string why;
-  if (engine::AtomicFile::Write(PathIn(folder).string(), json.ToString(), 0600, &why)) return true;
-  if (error) *error = why;
-  return false;
+  const std::string text = json.ToString();
+  const std::filesystem::path temp = folder / (std::string(kFileName) + ".tmp");
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    ::unlink(temp.c_str());
+    return false;
+  };
+  // Missing folders are not made: a book folder removed meanwhile stays removed.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    const int e = errno;
+    if (error) *error = temp.string() + ": " + std::strerror(e);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int e = errno;
+      ::close(fd);
+      return fail(temp.string() + ": " + std::strerror(e));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return fail(temp.string() + ": " + std::strerror(errno));
+  if (::rename(temp.c_str(), PathIn(folder).c_str()) != 0)
+    return fail(PathIn(folder).string() + ": " + std::strerror(errno));
+  return true;
 }
 
 std::optional<engine::DateTime> BookStamp::MadeAt(const std::filesystem::path& folder) {

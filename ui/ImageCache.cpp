@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/SaveData.h"
+#include "engine/audio/AudioDecoder.h"
 #include "engine/device/Application.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Sprite.h"
@@ -198,4 +199,39 @@ engine::Routine ImageCache::SetDownLoadedImage(std::string path, engine::Ref<eng
                                                engine::Action<> onLoadFail) {
   return SetDownLoadedImage(std::move(path), std::move(image), engine::Vector2::zero(), false, SizeFixType::VFIX,
                             std::move(onLoadFail));
+}
+
+engine::Routine ImageCache::DownloadSound(std::string uri, engine::Action<float> onLoaded, bool isPlay, float start,
+                                          float end) {
+  for (std::size_t at = uri.find(".mp3"); at != std::string::npos; at = uri.find(".mp3", at + 4))
+    uri.replace(at, 4, ".ogg");
+  const UriParts parts = SplitUri(uri);
+  std::optional<fs::path> localPath;
+  if (engine::SafePathResult joined = engine::SafePath::JoinForWrite(cacheImgPath(), "sounds/" + parts.name); joined)
+    localPath = *joined.path;
+  else
+    engine::Debug::LogWarning("Sound \"" + parts.name + "\" is not looked for in the cache: " + joined.reason);
+
+  std::error_code ec;
+  const bool local = localPath && fs::is_regular_file(*localPath, ec);
+  const std::string url = local ? engine::WebRequest::FileUrl(*localPath) : uri;
+  engine::WebRequest request = Fetch(url);
+  co_await engine::Until([&request] { return request.isDone(); });
+  std::shared_ptr<engine::AudioClip> clip;
+  std::string error = request.error();
+  if (request.result() == engine::WebResult::Success) {
+    if (auto decoded = engine::AudioDecoder::DecodeOgg(Bytes(request.text()), error))
+      clip = engine::AudioClip::FromSamples(parts.name, std::move(decoded->samples), decoded->channels,
+                                            decoded->frequency);
+  }
+  if (!clip) {
+    engine::Debug::LogWarning("Sound not loaded: " + error + "\n" + engine::WebRequest::RedactUrl(url));
+    if (onLoaded) onLoaded(0);
+    co_return;
+  }
+  const float length = end > 0 ? end - start : clip->length();
+  if (onLoaded) onLoaded(length);
+  if (!isPlay) co_return;
+  if (playSound) playSound(clip, start, end);
+  co_await engine::Seconds(length);
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/SaveData.h"
+#include "devserver/BookContent.h"
+#include "engine/codec/ZipArchive.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Sprite.h"
@@ -60,6 +62,7 @@ class ImageCacheTest : public engine::testing::EngineTest {
   }
   void TearDown() override {
     ImageCache::saveDataSource = nullptr;
+    ImageCache::playSound = nullptr;
     engine::WebClient::Shared().SetCaBundle({});
     EngineTest::TearDown();
     server.reset();
@@ -305,6 +308,61 @@ TEST_F(ImageCacheTest, ALocalFileThatIsNoPictureLeavesTheImageHidden) {
     EXPECT_FALSE(image->gameObject()->activeSelf()) << path;
     EXPECT_FALSE(image->sprite()) << path;
     EXPECT_EQ(image->rectTransform()->rect().size(), Vector2(300, 300)) << path;
+  }
+  EXPECT_EQ(log_->Count(LogType::Error), 0);
+}
+
+// A real Ogg Vorbis narration of three seconds, as the sample packages carry.
+std::string Narration(const fs::path& folder) {
+  devserver::BookContent content(folder);
+  const devserver::SampleCourse& course = content.courses().front();
+  auto archive = engine::ZipArchive::Open(content.PackageFile(course));
+  for (std::size_t i = 0; archive && i < archive->EntryCount(); ++i)
+    if (archive->Entries()[i].name == course.units.front().sound) {
+      auto bytes = archive->ReadEntry(i, 1 << 20);
+      return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    }
+  return {};
+}
+
+TEST_F(ImageCacheTest, SoundsAreLoadedAsOggAndPlayedForTheirLength) {
+  const std::string ogg = Narration(dataDir() / "content");
+  ASSERT_FALSE(ogg.empty());
+  Serve("/snd/unit1.ogg", ogg);
+  std::vector<std::pair<float, float>> played;
+  ImageCache::playSound = [&played](std::shared_ptr<engine::AudioClip> clip, float start, float end) {
+    EXPECT_NEAR(clip->length(), 3.0f, 0.05f);
+    played.push_back({start, end});
+  };
+  float length = -1;
+  RunToEnd(ImageCache::DownloadSound(server->Url("/snd/unit1.mp3?v=2"), [&length](float l) { length = l; }, false, 0, 0));
+  EXPECT_NEAR(length, 3.0f, 0.05f);
+  EXPECT_EQ(server->Requests().back().target, "/snd/unit1.ogg?v=2");
+  EXPECT_TRUE(played.empty());
+
+  const double before = engine().time();
+  RunToEnd(ImageCache::DownloadSound(server->Url("/snd/unit1.ogg"), [&length](float l) { length = l; }, true, 1.0f,
+                                     1.5f));
+  EXPECT_FLOAT_EQ(length, 0.5f);
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0], std::make_pair(1.0f, 1.5f));
+  EXPECT_GE(engine().time() - before, 0.5) << "waits for the range to play";
+
+  // A sound already in the cache's sound folder is read from there.
+  fs::create_directories(cache + "sounds");
+  engine::testing::WriteBytes(cache + "sounds/local.ogg", ogg);
+  RunToEnd(ImageCache::DownloadSound(server->Url("/snd/local.ogg"), [&length](float l) { length = l; }, false, 0, 0));
+  EXPECT_NEAR(length, 3.0f, 0.05f);
+  EXPECT_EQ(Fetches("/snd/local.ogg"), 0u);
+}
+
+TEST_F(ImageCacheTest, ASoundThatCannotBeLoadedReportsZero) {
+  Serve("/snd/bad.ogg", "not vorbis");
+  Serve("/snd/gone.ogg", "", 404);
+  for (const char* path : {"/snd/bad.ogg", "/snd/gone.ogg"}) {
+    float length = -1;
+    RunToEnd(ImageCache::DownloadSound(server->Url(path), [&length](float l) { length = l; }, true, 0, 0));
+    EXPECT_EQ(length, 0.0f) << path;
   }
   EXPECT_EQ(log_->Count(LogType::Error), 0);
 }

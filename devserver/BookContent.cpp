@@ -389,8 +389,10 @@ void BookContent::Generate() const {
 
 std::vector<BookContent::Route> BookContent::Routes() const {
   std::vector<Route> routes;
-  for (const auto& [path, file] : files_)
+  for (const auto& entry : files_) {
+    const std::string path = entry.first;
     routes.push_back({path, [this, path](const httplib::Request& req, httplib::Response& res) { Serve(path, req, res); }});
+  }
   return routes;
 }
 

@@ -12,7 +12,6 @@
 
 #include "app/SaveData.h"
 #include "engine/audio/AudioDecoder.h"
-#include "engine/device/Application.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Sprite.h"
 #include "engine/gui/Texture2D.h"
@@ -21,6 +20,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafePath.h"
 #include "engine/web/WebRequest.h"
+#include "net/Address.h"
 
 namespace fs = std::filesystem;
 
@@ -53,8 +53,6 @@ void Show(engine::Image* image, const std::shared_ptr<engine::Texture2D>& textur
 
 }  // namespace
 
-std::string ImageCache::cacheImgPath() { return engine::Application::temporaryCachePath() + "/"; }
-
 ImageCache::UriParts ImageCache::SplitUri(std::string_view uri) {
   // The query goes first: signed addresses carry "/" inside it.
   UriParts parts;
@@ -80,8 +78,11 @@ engine::Routine ImageCache::DownloadImage(std::string uri, engine::Ref<engine::I
   std::optional<fs::path> cachePath;
   if (engine::SafePathCheck check = engine::SafePath::CheckComponent(fileName); !check) {
     engine::Debug::LogWarning("Picture \"" + fileName + "\" is not cached: " + check.reason);
+  } else if (Address::cacheImgPath.empty()) {
+    engine::Debug::LogWarning("Picture \"" + fileName + "\" is not cached: the cache folder is not set");
   } else {
-    engine::SafePathResult joined = engine::SafePath::JoinForWrite(cacheImgPath(), isWord ? "words/" + fileName : fileName);
+    engine::SafePathResult joined =
+        engine::SafePath::JoinForWrite(Address::cacheImgPath, isWord ? "words/" + fileName : fileName);
     if (joined)
       cachePath = *joined.path;
     else
@@ -207,10 +208,13 @@ engine::Routine ImageCache::DownloadSound(std::string uri, engine::Action<float>
     uri.replace(at, 4, ".ogg");
   const UriParts parts = SplitUri(uri);
   std::optional<fs::path> localPath;
-  if (engine::SafePathResult joined = engine::SafePath::JoinForWrite(cacheImgPath(), "sounds/" + parts.name); joined)
-    localPath = *joined.path;
-  else
-    engine::Debug::LogWarning("Sound \"" + parts.name + "\" is not looked for in the cache: " + joined.reason);
+  if (!Address::cacheImgPath.empty()) {
+    engine::SafePathResult joined = engine::SafePath::JoinForWrite(Address::cacheImgPath, "sounds/" + parts.name);
+    if (joined)
+      localPath = *joined.path;
+    else
+      engine::Debug::LogWarning("Sound \"" + parts.name + "\" is not looked for in the cache: " + joined.reason);
+  }
 
   std::error_code ec;
   const bool local = localPath && fs::is_regular_file(*localPath, ec);

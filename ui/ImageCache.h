@@ -27,20 +27,18 @@ NCORE_ENUM_NAMES(SizeFixType, NONE, VFIX, HFIX);
 // Pictures for image widgets: web pictures through a local cache, and local picture files
 // fitted into a widget. The routines are started by the screen that shows the picture.
 //
-// The cache is versioned by the address's query: a picture at ".../cover12.png?v=3" is kept as
-// "cover12.png" in the cache folder, and the save record's cachingData maps "cover12.png" to
-// "v=3". A picture whose query has changed is fetched again. A version is recorded only once
-// its file has been written, so a failed fetch never marks an old file as current. Cached files
-// are PNG whatever their names say. Cache file names come from addresses and go through the
-// safe-path check; a picture whose name is not a plain file name is shown but not cached.
+// Pictures lie directly in Address::cacheImgPath, versioned by their address's query: a picture
+// at ".../cover12.png?v=3" is kept as "cover12.png", and the save record's cachingData maps
+// "cover12.png" to "v=3". A picture whose query has changed is fetched again. A version is
+// recorded only once its file has been written, so a failed fetch never marks an old file as
+// current. Cached files are PNG whatever their names say. Cache file names come from addresses
+// and go through the safe-path check; a picture whose name is not a plain file name is shown but
+// not cached, and so is every picture while the cache folder is not set.
 class ImageCache {
  public:
   // The save record that holds the versions. While it gives none, no version is known, so every
   // versioned picture is fetched from the web.
   static inline std::function<SaveData*()> saveDataSource;
-  // The folder the pictures are cached in, ending with a separator.
-  static std::string cacheImgPath();
-
   // The parts of a picture address: its query (the text after the first "?", the version), and
   // of the rest the base up to and including the last "/" and the file name after it.
   struct UriParts {

@@ -22,6 +22,7 @@
 #include "engine/testing/EngineTest.h"
 #include "engine/testing/Files.h"
 #include "engine/web/WebClient.h"
+#include "net/Address.h"
 #include "tests/support/HttpsServer.h"
 
 namespace fs = std::filesystem;
@@ -58,13 +59,15 @@ class ImageCacheTest : public engine::testing::EngineTest {
     save = std::make_unique<SaveData>();
     ImageCache::saveDataSource = [this] { return save.get(); };
     host = engine::GameObject::Create("host")->AddComponent<Host>();
-    cache = ImageCache::cacheImgPath();
+    Address::Init();
+    cache = Address::cacheImgPath;
   }
   void TearDown() override {
     ImageCache::saveDataSource = nullptr;
     ImageCache::playSound = nullptr;
     engine::WebClient::Shared().SetCaBundle({});
     EngineTest::TearDown();
+    Address::Reset();
     server.reset();
   }
 
@@ -225,14 +228,15 @@ TEST_F(ImageCacheTest, WordPicturesAndGivenNamesLieWhereAsked) {
 // and never gets a version.
 TEST_F(ImageCacheTest, AnAddressWithoutAPlainFileNameIsNotCached) {
   Serve("/img/", Png(2, 2, kRed));
-  Serve("/img/..", Png(2, 2, kRed));
+  Serve("/", Png(2, 2, kRed));  // "/img/.." is sent as "/"
+  Serve("/img/x.png", Png(2, 2, kRed));
   engine::Image* image = MakeImage({10, 10});
   EXPECT_EQ(Download("/img/?v=1", true, image), true);
   ASSERT_TRUE(image->sprite());
   Download("/img/..?v=1");
-  Download("/img/x.png", true, nullptr, false, "..");
+  Download("/img/x.png", true, nullptr, false, "../escape");
   EXPECT_TRUE(CacheFiles().empty());
-  EXPECT_FALSE(fs::exists(fs::path(cache).parent_path().parent_path() / "x.png"));
+  EXPECT_FALSE(fs::exists(fs::path(cache).parent_path().parent_path() / "escape.png"));
   EXPECT_EQ(save->cachingData.Count(), 0u);
   EXPECT_TRUE(log_->Contains("is not cached", LogType::Warning));
 }

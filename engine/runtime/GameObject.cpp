@@ -107,14 +107,18 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     t->localEuler_ = old->localEuler_;
   }
   transform_ = t.get();
+  bool replaced = false;
   for (auto& c : components_) {
     if (c.get() == old) {
       c->MarkDestroyed();
       c = std::move(t);
-      return;
+      replaced = true;
+      break;
     }
   }
-  components_.insert(components_.begin(), std::move(t));
+  if (!replaced) components_.insert(components_.begin(), std::move(t));
+  // The new transform learns its place in the tree (a rect transform places itself in its parent).
+  NotifyHierarchyChanged();
 }
 
 void GameObject::NotifyHierarchyChanged() {

@@ -1,0 +1,268 @@
+#include "engine/gui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/gui/CanvasScaler.h"
+#include "engine/gui/Graphic.h"
+#include "engine/gui/GraphicRaycaster.h"
+#include "engine/gui/GuiContext.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/GameObject.h"
+
+namespace engine {
+namespace {
+RectTransform* AsRect(const GameObject* g) { return dynamic_cast<RectTransform*>(g->transform()); }
+}  // namespace
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() = default;
+
+void Canvas::Awake() {
+  rect_ = dynamic_cast<RectTransform*>(transform());
+  if (!rect_) {
+    Debug::LogError("Canvas on '" + gameObject()->name + "' needs a RectTransform; it draws nothing");
+    return;
+  }
+  if (!rect_->canvas_) rect_->canvas_ = this;
+}
+
+void Canvas::OnEnable() {
+  auto* ctx = detail::GuiContext::Current();
+  if (!ctx || !rect_) return;
+  if (rect_->canvas_ != this) {
+    Debug::LogWarning("A second canvas on '" + gameObject()->name + "' is ignored");
+    return;
+  }
+  registered_ = true;
+  enableSequence_ = ++ctx->enableSequence;
+  ctx->canvases.push_back(this);
+  ctx->canvasOrderDirty = true;
+  orderDirty_ = true;
+  wasRoot_ = isRootCanvas();
+  if (wasRoot_) ApplyScreen();
+  MarkEnclosingOrderDirty();
+}
+
+void Canvas::OnDisable() {
+  if (!registered_) return;
+  registered_ = false;
+  ReleaseGraphics();
+  if (auto* ctx = detail::GuiContext::Current()) {
+    std::erase(ctx->canvases, this);
+    std::erase(ctx->sorted, this);
+    ctx->canvasOrderDirty = true;
+  }
+  MarkEnclosingOrderDirty();
+}
+
+void Canvas::OnDestroy() {
+  if (rect_ && rect_->canvas_ == this) rect_->canvas_ = nullptr;
+}
+
+void Canvas::MarkEnclosingOrderDirty() {
+  if (RectTransform* p = rect_ ? rect_->parentRect() : nullptr) p->MarkOrderDirty();
+}
+
+void Canvas::ReleaseGraphics() {
+  for (Graphic* g : graphics_) {
+    if (g && g->listCanvas_ == this) {
+      g->listCanvas_ = nullptr;
+      g->slot_ = -1;
+    }
+  }
+  graphics_.clear();
+  hitBoxes_.clear();
+  orderDirty_ = true;
+}
+
+bool Canvas::RaycasterAllowsHits() const {
+  bool any = false;
+  for (auto* r : gameObject()->GetComponents<GraphicRaycaster>()) {
+    if (r->enabled()) return true;
+    any = true;
+  }
+  return !any;
+}
+
+void Canvas::SetSortingOrder(int order) {
+  if (order == sortingOrder_) return;
+  sortingOrder_ = order;
+  if (auto* ctx = detail::GuiContext::Current()) ctx->canvasOrderDirty = true;
+}
+
+void Canvas::SetOverrideSorting(bool on) {
+  if (on == overrideSorting_) return;
+  overrideSorting_ = on;
+  if (!registered_) return;
+  if (auto* ctx = detail::GuiContext::Current()) ctx->canvasOrderDirty = true;
+  orderDirty_ = true;
+  MarkEnclosingOrderDirty();
+}
+
+void Canvas::SetSortingLayerName(std::string name) {
+  sortingLayerName_ = std::move(name);
+  if (auto* ctx = detail::GuiContext::Current()) ctx->canvasOrderDirty = true;
+}
+
+float Canvas::scaleFactor() const {
+  const Canvas* root = rootCanvas();
+  return root ? root->scaleFactor_ : scaleFactor_;
+}
+
+void Canvas::SetScaleFactor(float factor) {
+  if (!std::isfinite(factor) || factor <= 0) {
+    Debug::LogWarning("Canvas scale factor must be a positive number; kept " + std::to_string(scaleFactor_));
+    return;
+  }
+  if (factor == scaleFactor_) return;
+  scaleFactor_ = factor;
+  if (registered_ && isRootCanvas()) ApplyScreen();
+}
+
+bool Canvas::isRootCanvas() const {
+  if (!rect_) return false;
+  for (RectTransform* p = rect_->parentRect(); p; p = p->parentRect()) {
+    if (p->canvas_ && p->canvas_->isActiveAndEnabled()) return false;
+  }
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() const {
+  const Canvas* root = this;
+  if (rect_) {
+    for (RectTransform* p = rect_->parentRect(); p; p = p->parentRect()) {
+      if (p->canvas_ && p->canvas_->isActiveAndEnabled()) root = p->canvas_;
+    }
+  }
+  return const_cast<Canvas*>(root);
+}
+
+bool Canvas::isSortingCanvas() const { return overrideSorting_ || isRootCanvas(); }
+
+RectTransform* Canvas::rectTransform() const { return rect_; }
+
+Rect Canvas::pixelRect() const {
+  if (isRootCanvas()) return {0, 0, static_cast<float>(screenWidth()), static_cast<float>(screenHeight())};
+  return rect_ ? rect_->worldRect() : Rect{};
+}
+
+void Canvas::ApplyScreen() {
+  if (!rect_) return;
+  float w = static_cast<float>(screenWidth()), h = static_cast<float>(screenHeight());
+  // A scaler on this canvas decides the factor, whichever of the two was enabled first.
+  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
+    float f = scaler->ComputeScaleFactor({w, h});
+    if (std::isfinite(f) && f > 0) scaleFactor_ = f;
+  }
+  float s = scaleFactor_;
+  rect_->SetLocalEulerAngles({0, 0, 0});
+  rect_->SetLocalScale({s, s, 1});
+  rect_->SetPivot({0.5f, 0.5f});
+  rect_->SetRectValues({0, 0}, {0, 0}, rect_->anchoredPosition(), {w / s, h / s});
+  GameObject* par = gameObject()->parent();
+  if (par && !dynamic_cast<RectTransform*>(par->transform()))
+    rect_->SetPosition({w / 2, h / 2, 0});
+  else if (!par)
+    rect_->SetAnchoredPosition({w / 2, h / 2});
+}
+
+// ---- draw order ----
+
+void Canvas::Collect(RectTransform* rt, Canvas* nearest, bool isSelf) {
+  GameObject* go = rt->gameObject();
+  if (!go->activeInHierarchy()) return;
+  if (!isSelf && rt->canvas_) {
+    Canvas* c = rt->canvas_;
+    // A disabled canvas hides its subtree; one that sorts on its own draws it itself.
+    if (!c->isActiveAndEnabled() || c->overrideSorting_) return;
+    nearest = c;
+  }
+  if (Graphic* g = rt->graphic_; g && g->isActiveAndEnabled()) {
+    g->listCanvas_ = this;
+    g->canvas_ = nearest;
+    g->slot_ = static_cast<int>(graphics_.size());
+    graphics_.push_back(g);
+    hitBoxes_.insert(hitBoxes_.end(), {1, 1, 0, 0});
+    g->UpdateHitBox();
+  }
+  for (auto& child : go->children()) {
+    if (RectTransform* c = AsRect(child.get())) Collect(c, nearest, false);
+  }
+}
+
+void Canvas::RebuildOrder() {
+  ReleaseGraphics();
+  orderDirty_ = false;
+  if (!rect_ || !registered_) return;
+  Collect(rect_, this, true);
+}
+
+const std::vector<Graphic*>& Canvas::orderedGraphics() {
+  ForceUpdateCanvases();
+  return graphics_;
+}
+
+// ---- statics ----
+
+void Canvas::SetScreenSize(int width, int height) {
+  auto* ctx = detail::GuiContext::Current();
+  if (!ctx) return;
+  if (width <= 0 || height <= 0) {
+    Debug::LogWarning("Screen size " + std::to_string(width) + "x" + std::to_string(height) + " ignored");
+    return;
+  }
+  if (width == ctx->screenWidth && height == ctx->screenHeight) return;
+  ctx->screenWidth = width;
+  ctx->screenHeight = height;
+  // Scalers first (they set the factors), then every root canvas covers the new screen.
+  ctx->screenSizeChanged.Invoke();
+  auto canvases = ctx->canvases;
+  for (Canvas* c : canvases) {
+    if (c->registered_ && c->isRootCanvas()) c->ApplyScreen();
+  }
+}
+
+int Canvas::screenWidth() {
+  auto* ctx = detail::GuiContext::Current();
+  return ctx ? ctx->screenWidth : 1280;
+}
+
+int Canvas::screenHeight() {
+  auto* ctx = detail::GuiContext::Current();
+  return ctx ? ctx->screenHeight : 720;
+}
+
+Event<>& Canvas::screenSizeChanged() {
+  auto* ctx = detail::GuiContext::Current();
+  if (!ctx) throw std::logic_error("No engine is running");
+  return ctx->screenSizeChanged;
+}
+
+void Canvas::ForceUpdateCanvases() {
+  if (auto* ctx = detail::GuiContext::Current()) ctx->PerformUpdate();
+}
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+  auto* ctx = detail::GuiContext::Current();
+  if (!ctx) return {};
+  ctx->PerformUpdate();
+  return ctx->sorted;
+}
+
+void Canvas::SetSortingLayers(std::vector<std::string> names) {
+  auto* ctx = detail::GuiContext::Current();
+  if (!ctx) return;
+  if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+  ctx->sortingLayers = std::move(names);
+  ctx->canvasOrderDirty = true;
+}
+
+int Canvas::SortingLayerIndex(std::string_view name) {
+  auto* ctx = detail::GuiContext::Current();
+  return ctx ? ctx->SortingLayerIndex(std::string(name)) : 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/gui/CanvasGroup.h"
+
+#include <cmath>
+
+#include "engine/gui/RectTransform.h"
+#include "engine/runtime/GameObject.h"
+
+namespace engine {
+namespace {
+
+RectTransform* AsRect(const GameObject* g) { return dynamic_cast<RectTransform*>(g->transform()); }
+
+// The enabled group on an object: the rect transform remembers it; other objects are searched.
+CanvasGroup* GroupOn(const GameObject* g) {
+  if (RectTransform* rt = AsRect(g)) {
+    CanvasGroup* cg = rt->groupHere();
+    return cg && cg->isActiveAndEnabled() ? cg : nullptr;
+  }
+  for (auto* cg : g->GetComponents<CanvasGroup>())
+    if (cg->isActiveAndEnabled()) return cg;
+  return nullptr;
+}
+
+}  // namespace
+
+std::uint64_t& CanvasGroup::Epoch() {
+  static std::uint64_t epoch = 1;
+  return epoch;
+}
+
+void CanvasGroup::Changed() { ++Epoch(); }
+
+void CanvasGroup::SetAlpha(float a) {
+  if (!std::isfinite(a)) return;
+  a = a < 0 ? 0 : (a > 1 ? 1 : a);
+  if (a == alpha_) return;
+  alpha_ = a;
+  Changed();
+}
+
+void CanvasGroup::SetInteractable(bool on) {
+  interactable_ = on;
+  Changed();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+  blocksRaycasts_ = on;
+  Changed();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+  ignoreParentGroups_ = on;
+  Changed();
+}
+
+void CanvasGroup::OnEnable() {
+  if (RectTransform* rt = AsRect(gameObject()); rt && !rt->group_) rt->group_ = this;
+  Changed();
+}
+
+void CanvasGroup::OnDisable() {
+  if (RectTransform* rt = AsRect(gameObject()); rt && rt->group_ == this) {
+    rt->group_ = nullptr;
+    // Another enabled group on the same object takes over.
+    for (auto* cg : gameObject()->GetComponents<CanvasGroup>()) {
+      if (cg != this && cg->isActiveAndEnabled()) {
+        rt->group_ = cg;
+        break;
+      }
+    }
+  }
+  Changed();
+}
+
+float CanvasGroup::InheritedAlpha(const GameObject* go) {
+  float a = 1;
+  for (const GameObject* g = go; g; g = g->parent()) {
+    if (CanvasGroup* cg = GroupOn(g)) {
+      a *= cg->alpha_;
+      if (cg->ignoreParentGroups_) break;
+    }
+  }
+  return a;
+}
+
+bool CanvasGroup::AllowsInteraction(const GameObject* go) {
+  for (const GameObject* g = go; g; g = g->parent()) {
+    if (CanvasGroup* cg = GroupOn(g)) {
+      if (!cg->interactable_) return false;
+      if (cg->ignoreParentGroups_) return true;
+    }
+  }
+  return true;
+}
+
+bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
+  for (const GameObject* g = go; g; g = g->parent()) {
+    if (CanvasGroup* cg = GroupOn(g)) {
+      if (!cg->blocksRaycasts_) return false;
+      if (cg->ignoreParentGroups_) return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

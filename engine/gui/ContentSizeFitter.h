@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/gui/ILayoutElement.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/runtime/Component.h"
+
+namespace engine {
+
+// Sizes its own rect to the minimum or preferred layout size of its object (a text, a group).
+class ContentSizeFitter : public Behaviour, public ILayoutSelfController, public IRectTransformDimensionsListener {
+ public:
+  enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+
+  const char* TypeName() const override { return "ContentSizeFitter"; }
+  FitMode horizontalFit() const { return fit_[0]; }
+  void SetHorizontalFit(FitMode m);
+  FitMode verticalFit() const { return fit_[1]; }
+  void SetVerticalFit(FitMode m);
+
+  void SetLayoutHorizontal() override { Fit(0); }
+  void SetLayoutVertical() override { Fit(1); }
+  void OnRectTransformDimensionsChange() override;
+
+  bool WantsUpdate() const override { return false; }
+  void OnEnable() override { SetDirty(); }
+  void OnDisable() override { SetDirty(); }
+
+ private:
+  void Fit(int axis);
+  void SetDirty();
+  FitMode fit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
+};
+
+}  // namespace engine

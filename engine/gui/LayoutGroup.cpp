@@ -1,0 +1,124 @@
+#include "engine/gui/LayoutGroup.h"
+
+#include <algorithm>
+
+#include "engine/gui/GuiContext.h"
+#include "engine/gui/LayoutRebuilder.h"
+#include "engine/runtime/GameObject.h"
+
+namespace engine {
+namespace {
+
+bool IgnoresLayout(const GameObject* g) {
+  for (auto& c : g->components()) {
+    auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get());
+    if (!i || !c->IsAlive()) continue;
+    if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+    if (i->ignoreLayout()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+void LayoutGroup::SetPadding(RectOffset p) {
+  if (p == padding_) return;
+  padding_ = p;
+  SetDirty();
+}
+
+void LayoutGroup::SetChildAlignment(TextAnchor a) {
+  if (a == childAlignment_) return;
+  childAlignment_ = a;
+  SetDirty();
+}
+
+void LayoutGroup::SetDirty() {
+  if (!isActiveAndEnabled()) return;
+  LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+void LayoutGroup::OnEnable() {
+  if (auto* ctx = detail::GuiContext::Current()) ctx->groups.push_back(this);
+  SetDirty();
+}
+
+void LayoutGroup::OnDisable() {
+  if (auto* ctx = detail::GuiContext::Current()) std::erase(ctx->groups, this);
+  rectChildren_.clear();
+  // The parent layout no longer sees this group's sizes.
+  LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
+
+std::uint64_t LayoutGroup::ChildSignature() const {
+  std::uint64_t h = 1469598103934665603ull;
+  for (auto& child : gameObject()->children()) {
+    if (!child->IsAlive() || !child->activeSelf()) continue;
+    h = (h ^ child->GetInstanceID()) * 1099511628211ull;
+  }
+  return h;
+}
+
+void LayoutGroup::CheckChildren() {
+  if (ChildSignature() != childSignature_) SetDirty();
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+  rectChildren_.clear();
+  for (auto& child : gameObject()->children()) {
+    if (!child->IsAlive() || !child->activeInHierarchy()) continue;
+    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    if (!rt || IgnoresLayout(child.get())) continue;
+    rectChildren_.push_back(rt);
+  }
+  childSignature_ = ChildSignature();
+}
+
+void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
+  totalMin_[axis] = totalMin;
+  totalPreferred_[axis] = totalPreferred;
+  totalFlexible_[axis] = totalFlexible;
+}
+
+float LayoutGroup::GetAlignmentOnAxis(int axis) const {
+  return axis == 0 ? TextAnchorX(childAlignment_) : TextAnchorY(childAlignment_);
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+  float required = requiredSpaceWithoutPadding + (axis == 0 ? padding_.horizontal() : padding_.vertical());
+  RectTransform* rt = rectTransform();
+  float available = rt ? (axis == 0 ? rt->rect().width : rt->rect().height) : 0;
+  float surplus = available - required;
+  return (axis == 0 ? padding_.left : padding_.top) + surplus * GetAlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float scaleFactor) const {
+  if (!child) return;
+  Vector2 ap = child->anchoredPosition();
+  Vector2 sd = child->sizeDelta();
+  Vector2 pivot = child->pivot();
+  if (axis == 0)
+    ap.x = pos + sd.x * pivot.x * scaleFactor;
+  else
+    ap.y = -pos - sd.y * (1 - pivot.y) * scaleFactor;
+  child->SetRectValues({0, 1}, {0, 1}, ap, sd);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size, float scaleFactor) const {
+  if (!child) return;
+  Vector2 ap = child->anchoredPosition();
+  Vector2 sd = child->sizeDelta();
+  Vector2 pivot = child->pivot();
+  if (axis == 0) {
+    sd.x = size;
+    ap.x = pos + size * pivot.x * scaleFactor;
+  } else {
+    sd.y = size;
+    ap.y = -pos - size * (1 - pivot.y) * scaleFactor;
+  }
+  child->SetRectValues({0, 1}, {0, 1}, ap, sd);
+}
+
+}  // namespace engine

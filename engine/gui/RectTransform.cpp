@@ -1,0 +1,345 @@
+#include "engine/gui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gui/Canvas.h"
+#include "engine/gui/CanvasGroup.h"
+#include "engine/gui/Graphic.h"
+#include "engine/gui/GuiContext.h"
+#include "engine/gui/LayoutRebuilder.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/GameObject.h"
+
+namespace engine {
+namespace {
+
+RectTransform* AsRect(const GameObject* g) {
+  return g ? dynamic_cast<RectTransform*>(g->transform()) : nullptr;
+}
+
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// The world map of any transform chain, read through the transform's own point mapping.
+Affine2D PlainWorld(const Transform* t) {
+  Vector3 o = t->TransformPoint({0, 0, 0});
+  Vector3 ex = t->TransformPoint({1, 0, 0}) - o;
+  Vector3 ey = t->TransformPoint({0, 1, 0}) - o;
+  return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
+}
+
+Rect Bounds(const Affine2D& m, Rect r) {
+  Vector2 p[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
+                  m.Apply({r.xMax(), r.yMin()})};
+  float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, p[i].x);
+    x1 = std::max(x1, p[i].x);
+    y0 = std::min(y0, p[i].y);
+    y1 = std::max(y1, p[i].y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(Rect a, Rect b) {
+  float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
+
+RectTransform::RectTransform() = default;
+RectTransform::~RectTransform() = default;
+
+RectTransform* RectTransform::parentRect() const {
+  GameObject* go = gameObject();
+  return go ? AsRect(go->parent()) : nullptr;
+}
+
+Vector2 RectTransform::ParentSize() const {
+  RectTransform* p = parentRect();
+  return p ? p->size_ : Vector2{};
+}
+
+Vector2 RectTransform::AnchorReference() const {
+  RectTransform* p = parentRect();
+  if (!p) return {};
+  Vector2 ref = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
+  return Mul(p->size_, ref - p->pivot_);
+}
+
+void RectTransform::Recalculate() {
+  Vector2 parentSize = ParentSize();
+  Vector2 size = sizeDelta_ + Mul(parentSize, anchorMax_ - anchorMin_);
+  Vector2 lp = AnchorReference() + anchoredPosition_;
+  bool moved = lp.x != localPosition_.x || lp.y != localPosition_.y;
+  localPosition_.x = lp.x;
+  localPosition_.y = lp.y;
+  bool resized = size != size_;
+  size_ = size;
+  if (moved || resized) MarkWorldDirty();
+  if (resized) {
+    RecalculateChildren();
+    OnSizeChanged();
+  }
+}
+
+void RectTransform::RecalculateChildren() {
+  GameObject* go = gameObject();
+  if (!go) return;
+  for (auto& child : go->children()) {
+    if (RectTransform* c = AsRect(child.get()); c && c->attached_) c->Recalculate();
+  }
+}
+
+void RectTransform::OnSizeChanged() {
+  GameObject* go = gameObject();
+  if (!go) return;
+  for (std::size_t i = 0; i < go->components().size(); ++i) {
+    Component* c = go->components()[i].get();
+    if (!c->IsAlive()) continue;
+    if (auto* l = dynamic_cast<IRectTransformDimensionsListener*>(c)) {
+      auto* b = dynamic_cast<Behaviour*>(c);
+      if (b && !b->isActiveAndEnabled()) continue;
+      Guarded([&] { l->OnRectTransformDimensionsChange(); });
+    }
+  }
+  LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+
+void RectTransform::MarkWorldDirty(bool forceListed) {
+  auto* ctx = detail::GuiContext::Current();
+  if (worldDirty_) {
+    if (forceListed && ctx) ctx->worldDirty.push_back(this);
+    return;
+  }
+  worldDirty_ = true;
+  MarkWorldDirtyBelow();
+  RectTransform* p = parentRect();
+  if (ctx && (forceListed || !p || !p->worldDirty_)) ctx->worldDirty.push_back(this);
+}
+
+void RectTransform::MarkWorldDirtyBelow() {
+  GameObject* go = gameObject();
+  if (!go) return;
+  for (auto& child : go->children()) {
+    RectTransform* c = AsRect(child.get());
+    if (!c || c->worldDirty_) continue;
+    c->worldDirty_ = true;
+    c->MarkWorldDirtyBelow();
+  }
+}
+
+void RectTransform::MarkOrderDirty() {
+  for (RectTransform* rt = this; rt; rt = rt->parentRect()) {
+    Canvas* c = rt->canvas_;
+    if (c && c->isActiveAndEnabled() && c->isSortingCanvas()) {
+      c->MarkOrderDirty();
+      return;
+    }
+  }
+}
+
+void RectTransform::ClipperChanged() {
+  worldDirty_ = false;  // force the whole subtree to be listed and recomputed
+  MarkWorldDirty(true);
+}
+
+void RectTransform::UpdateWorld(const Affine2D& parentWorld, bool parentClipped, Rect parentClip) {
+  world_ = parentWorld * Affine2D::TRS({localPosition_.x, localPosition_.y}, localEuler_.z,
+                                       {localScale_.x, localScale_.y});
+  worldRect_ = Bounds(world_, rect());
+  hasClip_ = parentClipped;
+  clip_ = parentClip;
+  worldDirty_ = false;
+  if (graphic_) graphic_->UpdateHitBox();
+  bool childClipped = hasClip_ || clippers_ > 0;
+  Rect childClip = clip_;
+  if (clippers_ > 0) childClip = hasClip_ ? Intersect(clip_, worldRect_) : worldRect_;
+  for (auto& child : gameObject()->children()) {
+    if (RectTransform* c = AsRect(child.get())) c->UpdateWorld(world_, childClipped, childClip);
+  }
+}
+
+Affine2D RectTransform::worldMatrix() const {
+  if (!worldDirty_) return world_;
+  Affine2D local =
+      Affine2D::TRS({localPosition_.x, localPosition_.y}, localEuler_.z, {localScale_.x, localScale_.y});
+  if (RectTransform* p = parentRect()) return p->worldMatrix() * local;
+  GameObject* go = gameObject();
+  GameObject* par = go ? go->parent() : nullptr;
+  return par ? PlainWorld(par->transform()) * local : local;
+}
+
+Rect RectTransform::worldRect() const { return worldDirty_ ? Bounds(worldMatrix(), rect()) : worldRect_; }
+
+// ---- values ----
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+  if (!Finite(v) || v == anchorMin_) return;
+  anchorMin_ = v;
+  Recalculate();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+  if (!Finite(v) || v == anchorMax_) return;
+  anchorMax_ = v;
+  Recalculate();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  if (!Finite(min) || !Finite(max)) return;
+  anchorMin_ = min;
+  anchorMax_ = max;
+  Recalculate();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+  if (!Finite(v) || v == pivot_) return;
+  pivot_ = v;
+  Recalculate();
+  MarkWorldDirty();
+  // The rect moved within local space, so children (placed from our rect) and meshes follow.
+  RecalculateChildren();
+  OnSizeChanged();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  if (!Finite(v) || v == anchoredPosition_) return;
+  anchoredPosition_ = v;
+  Recalculate();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+  if (!Finite(v) || v == sizeDelta_) return;
+  sizeDelta_ = v;
+  Recalculate();
+}
+
+void RectTransform::SetRectValues(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta) {
+  if (!Finite(anchorMin) || !Finite(anchorMax) || !Finite(anchoredPosition) || !Finite(sizeDelta)) return;
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  anchoredPosition_ = anchoredPosition;
+  sizeDelta_ = sizeDelta;
+  Recalculate();
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Mul(sizeDelta_, pivot_); }
+
+Vector2 RectTransform::offsetMax() const { return anchoredPosition_ + Mul(sizeDelta_, Vector2{1, 1} - pivot_); }
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+  if (!Finite(v)) return;
+  Vector2 offset = v - offsetMin();
+  sizeDelta_ -= offset;
+  anchoredPosition_ += Mul(offset, Vector2{1, 1} - pivot_);
+  Recalculate();
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+  if (!Finite(v)) return;
+  Vector2 offset = v - offsetMax();
+  sizeDelta_ += offset;
+  anchoredPosition_ += Mul(offset, pivot_);
+  Recalculate();
+}
+
+Rect RectTransform::rect() const {
+  return {-pivot_.x * size_.x, -pivot_.y * size_.y, size_.x, size_.y};
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+  Rect r = rect();
+  return {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0}, Vector3{r.xMax(), r.yMax(), 0},
+          Vector3{r.xMax(), r.yMin(), 0}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  Affine2D m = worldMatrix();
+  auto c = GetLocalCorners();
+  for (auto& v : c) v = Vector3(m.Apply({v.x, v.y}));
+  return c;
+}
+
+void RectTransform::GetWorldCorners(Vector3* fourCorners) const {
+  if (!fourCorners) return;
+  auto c = GetWorldCorners();
+  std::copy(c.begin(), c.end(), fourCorners);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  if (!std::isfinite(size)) return;
+  int i = static_cast<int>(axis);
+  Vector2 parentSize = ParentSize();
+  Vector2 sd = sizeDelta_;
+  if (i == 0)
+    sd.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
+  else
+    sd.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
+  SetSizeDelta(sd);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  if (!std::isfinite(inset) || !std::isfinite(size)) return;
+  bool vertical = edge == Edge::Top || edge == Edge::Bottom;
+  bool end = edge == Edge::Top || edge == Edge::Right;
+  float anchor = end ? 1.0f : 0.0f;
+  Vector2 amin = anchorMin_, amax = anchorMax_, sd = sizeDelta_, ap = anchoredPosition_;
+  if (!vertical) {
+    amin.x = amax.x = anchor;
+    sd.x = size;
+    ap.x = end ? -inset - size * (1 - pivot_.x) : inset + size * pivot_.x;
+  } else {
+    amin.y = amax.y = anchor;
+    sd.y = size;
+    ap.y = end ? -inset - size * (1 - pivot_.y) : inset + size * pivot_.y;
+  }
+  SetRectValues(amin, amax, ap, sd);
+}
+
+void RectTransform::SetLocalPosition(Vector3 p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+  localPosition_ = p;
+  anchoredPosition_ = Vector2{p.x, p.y} - AnchorReference();
+  MarkWorldDirty();
+}
+
+void RectTransform::SetLocalScale(Vector3 s) {
+  if (s == localScale_) return;
+  Transform::SetLocalScale(s);
+  MarkWorldDirty();
+}
+
+void RectTransform::SetLocalEulerAngles(Vector3 e) {
+  if (e == localEuler_) return;
+  Transform::SetLocalEulerAngles(e);
+  MarkWorldDirty();
+}
+
+void RectTransform::OnHierarchyChanged() {
+  GameObject* go = gameObject();
+  if (!go) return;
+  GameObject* par = go->parent();
+  std::uint64_t pid = par ? par->GetInstanceID() : 0;
+  bool moved = !attached_ || pid != parentId_;
+  if (moved) {
+    attached_ = true;
+    parentId_ = pid;
+    // The anchored values stay (a move that keeps the world position has already set them
+    // against the new parent); local position and stretched size follow the new parent.
+    Recalculate();
+    MarkWorldDirty(true);
+    ++CanvasGroup::Epoch();
+    if (auto* ctx = detail::GuiContext::Current()) ctx->canvasOrderDirty = true;
+  }
+  MarkOrderDirty();
+  LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+
+void RectTransform::ForceUpdateRectTransforms() { Canvas::ForceUpdateCanvases(); }
+
+}  // namespace engine

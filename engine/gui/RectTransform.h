@@ -1,0 +1,147 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/gui/Affine2D.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Transform.h"
+
+namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+namespace detail {
+struct GuiContext;
+}
+
+// Told when the rect of the object it sits on changes size (components on the same object).
+class IRectTransformDimensionsListener {
+ public:
+  virtual ~IRectTransformDimensionsListener() = default;
+  virtual void OnRectTransformDimensionsChange() = 0;
+};
+
+// The transform of a UI object: a rectangle placed relative to its parent's rectangle.
+//
+// The anchors are fractions of the parent rect (anchorMin = anchorMax pins a point, different
+// values stretch); the pivot is the fraction of this rect that anchoredPosition places, relative
+// to the anchor reference point. The rect size is sizeDelta plus the stretched part of the parent.
+// Local positions follow from these values: when the parent changes size, children keep their
+// anchored positions, and their local positions and stretched sizes are updated at once.
+//
+// World space of a screen-space canvas is screen pixels with the origin at the bottom-left
+// corner and y growing upward.
+class RectTransform : public Transform {
+ public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+
+  RectTransform();
+  ~RectTransform() override;
+  const char* TypeName() const override { return "RectTransform"; }
+
+  Vector2 anchorMin() const { return anchorMin_; }
+  void SetAnchorMin(Vector2 v);
+  Vector2 anchorMax() const { return anchorMax_; }
+  void SetAnchorMax(Vector2 v);
+  void SetAnchors(Vector2 min, Vector2 max);
+  Vector2 pivot() const { return pivot_; }
+  // Changes the pivot keeping the anchored position (the rect moves).
+  void SetPivot(Vector2 v);
+  Vector2 anchoredPosition() const { return anchoredPosition_; }
+  void SetAnchoredPosition(Vector2 v);
+  Vector2 sizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(Vector2 v);
+  // The lower-left and upper-right corners relative to the lower-left and upper-right anchors.
+  Vector2 offsetMin() const;
+  void SetOffsetMin(Vector2 v);
+  Vector2 offsetMax() const;
+  void SetOffsetMax(Vector2 v);
+
+  // This rect in its own local space (the pivot is the origin).
+  Rect rect() const;
+  // Corners in the order bottom-left, top-left, top-right, bottom-right.
+  std::array<Vector3, 4> GetLocalCorners() const;
+  std::array<Vector3, 4> GetWorldCorners() const;
+  void GetWorldCorners(Vector3* fourCorners) const;
+
+  // Size along an axis, keeping the anchors (sizeDelta absorbs the difference).
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Pins this rect to one edge of the parent at a distance (inset) with a fixed size.
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+  // Sets anchors, anchored position and size delta at once (one recalculation).
+  void SetRectValues(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
+
+  // Local position updates the anchored position, so both stay consistent.
+  void SetLocalPosition(Vector3 p) override;
+  void SetLocalScale(Vector3 s) override;
+  void SetLocalEulerAngles(Vector3 e) override;
+  void OnHierarchyChanged() override;
+
+  // The parent's rect transform, or null under a plain transform or at the root.
+  RectTransform* parentRect() const;
+
+  // Local-to-world (screen pixels) map. Cached by the canvas update; computed through the
+  // parents when a change has not been applied yet.
+  Affine2D worldMatrix() const;
+  // The screen-space bounding box of the rect.
+  Rect worldRect() const;
+  // The clip rect (screen space) that masks above this object impose on it; isClipped() is
+  // false when no mask is above it. Valid after the canvas update.
+  bool isClipped() const { return hasClip_; }
+  Rect clipRect() const { return clip_; }
+
+  // Applies pending layout and world updates for every canvas (same as Canvas::ForceUpdateCanvases).
+  void ForceUpdateRectTransforms();
+
+  // The canvas, canvas group or graphic that sits on this object (null when none is enabled).
+  Canvas* canvasHere() const { return canvas_; }
+  CanvasGroup* groupHere() const { return group_; }
+  Graphic* graphicHere() const { return graphic_; }
+
+ private:
+  friend class Canvas;
+  friend class CanvasGroup;
+  friend class Graphic;
+  friend class Mask;
+  friend class RectMask2D;
+  friend class LayoutRebuilder;
+  friend struct detail::GuiContext;
+
+  Vector2 ParentSize() const;
+  Vector2 AnchorReference() const;  // in the parent's local space
+  // Recomputes size and local position from the anchored values and the parent rect.
+  void Recalculate();
+  void RecalculateChildren();
+  void OnSizeChanged();
+  void MarkWorldDirty(bool forceListed = false);
+  void MarkWorldDirtyBelow();
+  void MarkOrderDirty();
+  void ClipperChanged();
+  // Applies a world update below a clean parent (canvas update pass).
+  void UpdateWorld(const Affine2D& parentWorld, bool parentClipped, Rect parentClip);
+
+  Vector2 anchorMin_{0.5f, 0.5f};
+  Vector2 anchorMax_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 anchoredPosition_{};
+  Vector2 sizeDelta_{100, 100};
+  Vector2 size_{100, 100};
+
+  Affine2D world_{};
+  Rect worldRect_{};
+  Rect clip_{};
+  bool hasClip_ = false;
+  bool worldDirty_ = true;
+  bool layoutQueued_ = false;
+  bool attached_ = false;
+  std::uint64_t parentId_ = 0;  // instance id of the parent last seen, to tell moves apart
+  int clippers_ = 0;     // enabled masks on this object
+  Canvas* canvas_ = nullptr;
+  CanvasGroup* group_ = nullptr;
+  Graphic* graphic_ = nullptr;
+};
+
+}  // namespace engine

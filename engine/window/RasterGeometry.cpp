@@ -1,0 +1,397 @@
+#include "engine/window/RasterGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// Coordinates beyond this are dropped rather than converted to pixels (a rect scaled to
+// nonsense must not overflow the pixel arithmetic).
+constexpr float kFar = 1.0e7f;
+
+bool Near(float a, float b) { return std::fabs(a - b) <= 1e-3f * std::max(1.0f, std::max(std::fabs(a), std::fabs(b))); }
+bool Usable(float v) { return std::isfinite(v) && std::fabs(v) < kFar; }
+bool NearInteger(float v) { return std::fabs(v - std::round(v)) <= 0.02f; }
+
+// First pixel whose centre is at or right of (below) an edge at v.
+int FirstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+std::array<std::uint8_t, 4> Premultiplied(Color c) {
+  const float a = std::clamp(c.a, 0.0f, 1.0f);
+  return {ToByte(c.r * a), ToByte(c.g * a), ToByte(c.b * a), ToByte(a)};
+}
+
+// Reads a texture with premultiplied results, clamping or repeating at the edges.
+class Sampler {
+ public:
+  explicit Sampler(const Texture2D* t)
+      : data_(t ? t->GetRawData().data() : nullptr),
+        w_(t ? t->width() : 0),
+        h_(t ? t->height() : 0),
+        bilinear_(t && t->filterMode == FilterMode::Bilinear),
+        repeat_(t && t->wrapMode == TextureWrapMode::Repeat) {
+    if (!data_ || w_ <= 0 || h_ <= 0 || t->GetRawData().size() < static_cast<std::size_t>(w_) * h_ * 4) data_ = nullptr;
+  }
+  bool valid() const { return data_ != nullptr; }
+  bool bilinear() const { return bilinear_; }
+
+  int WrapX(int x) const { return repeat_ ? Mod(x, w_) : std::clamp(x, 0, w_ - 1); }
+  int WrapY(int y) const { return repeat_ ? Mod(y, h_) : std::clamp(y, 0, h_ - 1); }
+
+  // Premultiplied texel at wrapped coordinates.
+  void Fetch(int x, int y, unsigned out[4]) const {
+    const std::uint8_t* p = data_ + (static_cast<std::size_t>(y) * w_ + x) * 4;
+    const unsigned a = p[3];
+    if (a == 255) {
+      out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = 255;
+    } else {
+      out[0] = Mul255(p[0], a), out[1] = Mul255(p[1], a), out[2] = Mul255(p[2], a), out[3] = a;
+    }
+  }
+
+  // x0/x1 are neighbouring columns, fx their weight (0..256) for x1; likewise rows.
+  void Bilinear(int x0, int x1, unsigned fx, int y0, int y1, unsigned fy, std::uint8_t out[4]) const {
+    unsigned a[4], b[4], c[4], d[4];
+    Fetch(x0, y0, a);
+    Fetch(x1, y0, b);
+    Fetch(x0, y1, c);
+    Fetch(x1, y1, d);
+    const unsigned gx = 256 - fx, gy = 256 - fy;
+    for (int k = 0; k < 4; ++k) {
+      const unsigned top = a[k] * gx + b[k] * fx, bottom = c[k] * gx + d[k] * fx;
+      out[k] = static_cast<std::uint8_t>((top * gy + bottom * fy + 32768) >> 16);
+    }
+  }
+
+  void Sample(float tx, float ty, std::uint8_t out[4]) const {
+    if (bilinear_) {
+      const float x = tx - 0.5f, y = ty - 0.5f;
+      const float fx = std::floor(x), fy = std::floor(y);
+      const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+      Bilinear(WrapX(ix), WrapX(ix + 1), static_cast<unsigned>((x - fx) * 256.0f), WrapY(iy), WrapY(iy + 1),
+               static_cast<unsigned>((y - fy) * 256.0f), out);
+    } else {
+      unsigned t[4];
+      Fetch(WrapX(static_cast<int>(std::floor(tx))), WrapY(static_cast<int>(std::floor(ty))), t);
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(t[k]);
+    }
+  }
+
+ private:
+  static int Mod(int v, int m) {
+    const int r = v % m;
+    return r < 0 ? r + m : r;
+  }
+  const std::uint8_t* data_;
+  int w_, h_;
+  bool bilinear_, repeat_;
+};
+
+bool IsWhite(const std::array<std::uint8_t, 4>& t) { return t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255; }
+
+// Texel times tint, then over the layer pixel.
+inline void Put(std::uint8_t* d, std::uint8_t* px, const std::array<std::uint8_t, 4>& tint, bool white) {
+  if (!white) {
+    px[0] = Mul255(px[0], tint[0]);
+    px[1] = Mul255(px[1], tint[1]);
+    px[2] = Mul255(px[2], tint[2]);
+    px[3] = Mul255(px[3], tint[3]);
+  }
+  if (px[3] == 0) return;
+  if (px[3] == 255) {
+    std::memcpy(d, px, 4);
+  } else {
+    BlendOver(d, px);
+  }
+}
+
+void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, RasterLayer& layer) {
+  const PixelRect& region = layer.region();
+  const bool white = IsWhite(q.tint);
+  if (textured && q.blit) {
+    const PixelRect r = PixelRect{q.bx, q.by, q.w, q.h}.Intersect(region);
+    for (int y = r.y; y < r.yMax(); ++y) {
+      std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
+      const int ty = q.ty + (y - q.by);
+      for (int x = r.x; x < r.xMax(); ++x, d += 4) {
+        unsigned t[4];
+        s.Fetch(q.tx + (x - q.bx), ty, t);
+        if (t[3] == 0) continue;
+        std::uint8_t px[4] = {static_cast<std::uint8_t>(t[0]), static_cast<std::uint8_t>(t[1]),
+                              static_cast<std::uint8_t>(t[2]), static_cast<std::uint8_t>(t[3])};
+        Put(d, px, q.tint, white);
+      }
+    }
+    return;
+  }
+  const PixelRect r =
+      PixelRect{FirstCentre(q.x0), FirstCentre(q.y0), FirstCentre(q.x1) - FirstCentre(q.x0),
+                FirstCentre(q.y1) - FirstCentre(q.y0)}
+          .Intersect(region);
+  if (r.empty()) return;
+  if (!textured) {
+    for (int y = r.y; y < r.yMax(); ++y) {
+      std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
+      for (int x = 0; x < r.width; ++x, d += 4) {
+        std::uint8_t px[4] = {q.tint[0], q.tint[1], q.tint[2], q.tint[3]};
+        Put(d, px, q.tint, true);
+      }
+    }
+    return;
+  }
+  const float dudx = (q.u1 - q.u0) / (q.x1 - q.x0);
+  const float dvdy = (q.v1 - q.v0) / (q.y1 - q.y0);
+  if (!s.bilinear()) {
+    for (int y = r.y; y < r.yMax(); ++y) {
+      std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
+      const float ty = q.v0 + (static_cast<float>(y) + 0.5f - q.y0) * dvdy;
+      for (int x = r.x; x < r.xMax(); ++x, d += 4) {
+        std::uint8_t px[4];
+        s.Sample(q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx, ty, px);
+        Put(d, px, q.tint, white);
+      }
+    }
+    return;
+  }
+  // Columns repeat on every row: their texels and weights are worked out once.
+  struct Column {
+    int x0, x1;
+    unsigned fx;
+  };
+  std::vector<Column> columns(static_cast<std::size_t>(r.width));
+  for (int x = r.x; x < r.xMax(); ++x) {
+    const float tx = q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx - 0.5f;
+    const float f = std::floor(tx);
+    const int ix = static_cast<int>(f);
+    columns[static_cast<std::size_t>(x - r.x)] = {s.WrapX(ix), s.WrapX(ix + 1), static_cast<unsigned>((tx - f) * 256.0f)};
+  }
+  for (int y = r.y; y < r.yMax(); ++y) {
+    std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
+    const float ty = q.v0 + (static_cast<float>(y) + 0.5f - q.y0) * dvdy - 0.5f;
+    const float f = std::floor(ty);
+    const int iy = static_cast<int>(f);
+    const int y0 = s.WrapY(iy), y1 = s.WrapY(iy + 1);
+    const unsigned fy = static_cast<unsigned>((ty - f) * 256.0f);
+    for (const Column& c : columns) {
+      std::uint8_t px[4];
+      s.Bilinear(c.x0, c.x1, c.fx, y0, y1, fy, px);
+      Put(d, px, q.tint, white);
+      d += 4;
+    }
+  }
+}
+
+// Edge function: positive on the inner side of a -> b for the winding used below.
+inline float Edge(float ax, float ay, float bx, float by, float px, float py) {
+  return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+void DrawTriangle(const RasterGeometry::Triangle& t, const Sampler& s, bool textured, RasterLayer& layer) {
+  float x[3] = {t.x[0], t.x[1], t.x[2]}, y[3] = {t.y[0], t.y[1], t.y[2]};
+  int order[3] = {0, 1, 2};
+  float area = Edge(x[0], y[0], x[1], y[1], x[2], y[2]);
+  if (area == 0 || !std::isfinite(area)) return;
+  if (area < 0) {
+    std::swap(order[1], order[2]);
+    std::swap(x[1], x[2]);
+    std::swap(y[1], y[2]);
+    area = -area;
+  }
+  const PixelRect& region = layer.region();
+  const float minX = std::min({x[0], x[1], x[2]}), maxX = std::max({x[0], x[1], x[2]});
+  const float minY = std::min({y[0], y[1], y[2]}), maxY = std::max({y[0], y[1], y[2]});
+  const PixelRect r = PixelRect{FirstCentre(minX), FirstCentre(minY), FirstCentre(maxX) - FirstCentre(minX) + 1,
+                                FirstCentre(maxY) - FirstCentre(minY) + 1}
+                          .Intersect(region);
+  if (r.empty()) return;
+  // A pixel centre exactly on an edge belongs to the triangle only for top and left edges.
+  bool topLeft[3];
+  for (int e = 0; e < 3; ++e) {
+    const int a = e, b = (e + 1) % 3;
+    const float dx = x[b] - x[a], dy = y[b] - y[a];
+    topLeft[e] = (dy == 0 && dx > 0) || dy < 0;
+  }
+  const float inv = 1.0f / area;
+  for (int py = r.y; py < r.yMax(); ++py) {
+    std::uint8_t* d = layer.Row(py) + (r.x - region.x) * 4;
+    const float cy = static_cast<float>(py) + 0.5f;
+    for (int px = r.x; px < r.xMax(); ++px, d += 4) {
+      const float cx = static_cast<float>(px) + 0.5f;
+      float w[3];
+      bool inside = true;
+      for (int e = 0; e < 3 && inside; ++e) {
+        const int a = e, b = (e + 1) % 3;
+        w[e] = Edge(x[a], y[a], x[b], y[b], cx, cy);
+        inside = w[e] > 0 || (w[e] == 0 && topLeft[e]);
+      }
+      if (!inside) continue;
+      // w[e] weighs the vertex opposite edge e.
+      const float l[3] = {w[1] * inv, w[2] * inv, w[0] * inv};
+      float colour[4];
+      for (int k = 0; k < 4; ++k)
+        colour[k] = l[0] * t.c[order[0]][k] + l[1] * t.c[order[1]][k] + l[2] * t.c[order[2]][k];
+      std::uint8_t pxl[4];
+      if (textured) {
+        const float u = l[0] * t.u[order[0]] + l[1] * t.u[order[1]] + l[2] * t.u[order[2]];
+        const float v = l[0] * t.v[order[0]] + l[1] * t.v[order[1]] + l[2] * t.v[order[2]];
+        s.Sample(u, v, pxl);
+        for (int k = 0; k < 4; ++k)
+          pxl[k] = Mul255(pxl[k], static_cast<unsigned>(std::clamp(colour[k], 0.0f, 255.0f) + 0.5f));
+      } else {
+        for (int k = 0; k < 4; ++k) pxl[k] = static_cast<std::uint8_t>(std::clamp(colour[k], 0.0f, 255.0f) + 0.5f);
+      }
+      if (pxl[3] == 0) continue;
+      if (pxl[3] == 255) {
+        std::memcpy(d, pxl, 4);
+      } else {
+        BlendOver(d, pxl);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void RasterGeometry::Clear() {
+  quads_.clear();
+  triangles_.clear();
+  order_.clear();
+  bounds_ = {};
+}
+
+void RasterGeometry::Build(const VertexHelper& mesh, const Affine2D& linear, const Texture2D* texture) {
+  Clear();
+  linear_ = linear;
+  linear_.tx = linear_.ty = 0;
+  const bool textured = texture && texture->width() > 0 && texture->height() > 0;
+  const float tw = textured ? static_cast<float>(texture->width()) : 1.0f;
+  const float th = textured ? static_cast<float>(texture->height()) : 1.0f;
+  const auto& verts = mesh.vertices();
+  const auto& idx = mesh.indices();
+  const std::size_t n = idx.size() / 3 * 3;
+  auto valid = [&](std::size_t i) { return idx[i] < verts.size(); };
+  std::size_t i = 0;
+  while (i + 3 <= n) {
+    if (i + 6 <= n) {
+      const std::uint32_t s = idx[i];
+      const bool quadPattern = idx[i + 1] == s + 1 && idx[i + 2] == s + 2 && idx[i + 3] == s + 2 &&
+                               idx[i + 4] == s + 3 && idx[i + 5] == s && static_cast<std::size_t>(s) + 3 < verts.size();
+      if (quadPattern) {
+        AddQuad(&verts[s], tw, th, textured);
+        i += 6;
+        continue;
+      }
+    }
+    if (valid(i) && valid(i + 1) && valid(i + 2)) AddTriangle(verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]], tw, th);
+    i += 3;
+  }
+}
+
+void RasterGeometry::AddQuad(const UIVertex* v, float tw, float th, bool textured) {
+  Vector2 p[4];
+  for (int k = 0; k < 4; ++k) {
+    const Vector2 m = linear_.Apply(v[k].position);
+    p[k] = {m.x, -m.y};
+  }
+  // Corners bottom-left, top-left, top-right, bottom-right: sides 0-1 and 2-3 upright, 1-2 and 3-0 level.
+  const bool axisAligned = Near(p[0].x, p[1].x) && Near(p[2].x, p[3].x) && Near(p[0].y, p[3].y) && Near(p[1].y, p[2].y);
+  const bool uvAligned = Near(v[0].uv.x, v[1].uv.x) && Near(v[2].uv.x, v[3].uv.x) && Near(v[0].uv.y, v[3].uv.y) &&
+                         Near(v[1].uv.y, v[2].uv.y);
+  const bool oneColour = v[0].color == v[1].color && v[0].color == v[2].color && v[0].color == v[3].color;
+  if (!axisAligned || !uvAligned || !oneColour) {
+    AddTriangle(v[0], v[1], v[2], tw, th);
+    AddTriangle(v[2], v[3], v[0], tw, th);
+    return;
+  }
+  for (const Vector2& c : p)
+    if (!Usable(c.x) || !Usable(c.y)) return;
+  Quad q{};
+  // Left and right sides with their u, top and bottom with their v (texel space, rows down).
+  const bool leftFirst = p[0].x <= p[2].x;
+  q.x0 = leftFirst ? p[0].x : p[2].x;
+  q.x1 = leftFirst ? p[2].x : p[0].x;
+  q.u0 = (leftFirst ? v[0].uv.x : v[2].uv.x) * tw;
+  q.u1 = (leftFirst ? v[2].uv.x : v[0].uv.x) * tw;
+  const bool topFirst = p[1].y <= p[0].y;
+  q.y0 = topFirst ? p[1].y : p[0].y;
+  q.y1 = topFirst ? p[0].y : p[1].y;
+  q.v0 = (1.0f - (topFirst ? v[1].uv.y : v[0].uv.y)) * th;
+  q.v1 = (1.0f - (topFirst ? v[0].uv.y : v[1].uv.y)) * th;
+  if (!(q.x1 > q.x0) || !(q.y1 > q.y0)) return;
+  q.tint = Premultiplied(v[0].color);
+  if (q.tint[3] == 0) return;
+
+  PixelRect covered{FirstCentre(q.x0), FirstCentre(q.y0), FirstCentre(q.x1) - FirstCentre(q.x0),
+                    FirstCentre(q.y1) - FirstCentre(q.y0)};
+  const float texW = q.u1 - q.u0, texH = q.v1 - q.v0;
+  // Shown at its own size (glyphs, sprites at native size): copy texels one for one, so text
+  // stays sharp instead of being resampled by a fraction of a pixel.
+  if (textured && texW > 0 && texH > 0 && std::fabs((q.x1 - q.x0) - texW) <= 0.5f &&
+      std::fabs((q.y1 - q.y0) - texH) <= 0.5f && NearInteger(q.u0) && NearInteger(q.v0) && NearInteger(q.u1) &&
+      NearInteger(q.v1)) {
+    const int tx = static_cast<int>(std::lround(q.u0)), ty = static_cast<int>(std::lround(q.v0));
+    const int w = static_cast<int>(std::lround(texW)), h = static_cast<int>(std::lround(texH));
+    if (tx >= 0 && ty >= 0 && tx + w <= static_cast<int>(tw) && ty + h <= static_cast<int>(th)) {
+      q.blit = true;
+      q.tx = tx;
+      q.ty = ty;
+      q.w = w;
+      q.h = h;
+      q.bx = static_cast<int>(std::floor(q.x0 + 0.5f));
+      q.by = static_cast<int>(std::floor(q.y0 + 0.5f));
+      covered = {q.bx, q.by, w, h};
+    }
+  }
+  if (covered.empty()) return;
+  order_.emplace_back(true, static_cast<std::uint32_t>(quads_.size()));
+  quads_.push_back(q);
+  bounds_ = bounds_.Union(covered);
+}
+
+void RasterGeometry::AddTriangle(const UIVertex& a, const UIVertex& b, const UIVertex& c, float tw, float th) {
+  Triangle t{};
+  const UIVertex* v[3] = {&a, &b, &c};
+  float minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar;
+  for (int k = 0; k < 3; ++k) {
+    const Vector2 m = linear_.Apply(v[k]->position);
+    t.x[k] = m.x;
+    t.y[k] = -m.y;
+    if (!Usable(t.x[k]) || !Usable(t.y[k])) return;
+    t.u[k] = v[k]->uv.x * tw;
+    t.v[k] = (1.0f - v[k]->uv.y) * th;
+    const auto pm = Premultiplied(v[k]->color);
+    for (int j = 0; j < 4; ++j) t.c[k][j] = pm[j];
+    minX = std::min(minX, t.x[k]);
+    maxX = std::max(maxX, t.x[k]);
+    minY = std::min(minY, t.y[k]);
+    maxY = std::max(maxY, t.y[k]);
+  }
+  if (t.c[0][3] == 0 && t.c[1][3] == 0 && t.c[2][3] == 0) return;
+  const PixelRect covered{FirstCentre(minX), FirstCentre(minY), FirstCentre(maxX) - FirstCentre(minX) + 1,
+                          FirstCentre(maxY) - FirstCentre(minY) + 1};
+  if (covered.empty()) return;
+  order_.emplace_back(false, static_cast<std::uint32_t>(triangles_.size()));
+  triangles_.push_back(t);
+  bounds_ = bounds_.Union(covered);
+}
+
+void RasterGeometry::Rasterize(const Texture2D* texture, const PixelRect& region, RasterLayer& layer) const {
+  layer.Reset(region.Intersect(bounds_));
+  if (layer.empty()) return;
+  const Sampler sampler(texture);
+  const bool textured = sampler.valid();
+  for (const auto& [isQuad, i] : order_) {
+    if (isQuad) {
+      DrawQuad(quads_[i], sampler, textured, layer);
+    } else {
+      DrawTriangle(triangles_[i], sampler, textured, layer);
+    }
+  }
+  layer.Seal();
+}
+
+}  // namespace engine

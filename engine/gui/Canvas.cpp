@@ -14,7 +14,7 @@
 
 namespace engine {
 namespace {
-RectTransform* AsRect(const GameObject* g) { return dynamic_cast<RectTransform*>(g->transform()); }
+RectTransform* AsRect(const GameObject* g) { return RectTransform::Of(g); }
 }  // namespace
 
 Canvas::Canvas() = default;

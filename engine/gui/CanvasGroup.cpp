@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-RectTransform* AsRect(const GameObject* g) { return dynamic_cast<RectTransform*>(g->transform()); }
+RectTransform* AsRect(const GameObject* g) { return RectTransform::Of(g); }
 
 // The enabled group on an object: the rect transform remembers it; other objects are searched.
 CanvasGroup* GroupOn(const GameObject* g) {

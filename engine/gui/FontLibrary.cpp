@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "engine/runtime/Debug.h"
+#include "engine/scene/Resources.h"
 
 extern char** environ;
 
@@ -157,7 +158,7 @@ FontLibrary& FontLibrary::Instance() {
   return library;
 }
 
-FontLibrary::FontLibrary() : folder_(std::filesystem::path(QUENDLE_RESOURCE_DIR) / "Fonts") {}
+FontLibrary::FontLibrary() = default;
 
 std::optional<FontFile> FontLibrary::FindFamily(std::string_view family, bool bold) {
   static std::mutex m;
@@ -190,7 +191,7 @@ void FontLibrary::SetFontsFolder(std::filesystem::path folder) {
 
 std::filesystem::path FontLibrary::fontsFolder() const {
   std::lock_guard lock(mutex_);
-  return folder_;
+  return folder_.empty() ? Resources::Root() / "Fonts" : folder_;
 }
 
 void FontLibrary::Clear() {
@@ -237,7 +238,8 @@ std::shared_ptr<Font> FontLibrary::GetFont(std::string_view requested) {
 
 std::shared_ptr<Font> FontLibrary::LoadDefinition(const std::string& name) {
   if (!PlainName(name)) return nullptr;
-  const auto path = folder_ / (name + ".json");
+  const std::filesystem::path folder = fontsFolder();
+  const auto path = folder / (name + ".json");
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -263,7 +265,7 @@ std::shared_ptr<Font> FontLibrary::LoadDefinition(const std::string& name) {
       Debug::LogError("FontLibrary: " + path.string() + ": \"" + key + "\" must be a file name beside it");
       return std::nullopt;
     }
-    return FontFile{folder_ / std::string(v), 0};
+    return FontFile{folder / std::string(v), 0};
   };
   std::optional<FontFile> file = fileField("file"), boldFile = fileField("boldFile");
   if (name == "Default" && defaultRegular_) {

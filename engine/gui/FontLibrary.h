@@ -32,7 +32,8 @@ class FontLibrary {
 
   // A font file given by a setting replaces the default font's primary face.
   void SetDefaultFontFile(std::optional<FontFile> regular, std::optional<FontFile> bold = std::nullopt);
-  // Where definition files are read; resources/Fonts unless set.
+  // Where definition files are read; Fonts under the resource root unless set (an empty path
+  // goes back to that).
   void SetFontsFolder(std::filesystem::path folder);
   std::filesystem::path fontsFolder() const;
   // Forgets every loaded font (fonts in use stay alive with their users).
@@ -48,7 +49,7 @@ class FontLibrary {
                                      std::optional<FontFile> file, std::optional<FontFile> boldFile);
 
   mutable std::recursive_mutex mutex_;
-  std::filesystem::path folder_;
+  std::filesystem::path folder_;  // empty: the resource root's Fonts folder
   std::optional<FontFile> defaultRegular_, defaultBold_;
   std::map<std::string, std::shared_ptr<Font>, std::less<>> fonts_;
   std::map<std::string, bool, std::less<>> warned_;

@@ -15,7 +15,7 @@ namespace engine {
 // The glyphs of one font that texts have drawn, packed into one texture (white, with the
 // glyph's coverage as alpha) so a text is a single textured mesh. The texture grows as needed;
 // when it would pass its largest size it starts over. Either way earlier texture coordinates
-// become stale, and rebuilt() tells the texts to build their meshes again.
+// become stale, and rebuilt() tells the texts to build their meshes again. Main thread only.
 class GlyphAtlas {
  public:
   static constexpr int kInitialSize = 256;

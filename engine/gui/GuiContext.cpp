@@ -113,7 +113,11 @@ void GuiContext::PerformUpdate() {
   Guarded([&] {
     if (canvasOrderDirty) SortCanvases();
 
-    for (std::size_t i = 0; i < groups.size(); ++i) groups[i]->CheckChildren();
+    // Children shown or hidden without any UI component noticing: looked for once a frame.
+    if (engine->frameCount() != childrenCheckedFrame) {
+      childrenCheckedFrame = engine->frameCount();
+      for (std::size_t i = 0; i < groups.size(); ++i) groups[i]->CheckChildren();
+    }
     // Rebuilds may mark other roots (a resized rect with its own layout below); a few rounds
     // settle nested layouts within the frame.
     for (int round = 0; round < 8 && !layoutQueue.empty(); ++round) {

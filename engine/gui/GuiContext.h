@@ -66,6 +66,7 @@ struct GuiContext {
   std::vector<Ref<RectTransform>> layoutQueue;
   RectTransform* rebuildingRoot = nullptr;
   std::vector<LayoutGroup*> groups;  // enabled layout groups
+  std::uint64_t childrenCheckedFrame = static_cast<std::uint64_t>(-1);
   bool updating = false;
 
   InputState input;

@@ -35,7 +35,6 @@ void Image::SetFillCenter(bool on) {
 void Image::SetFillMethod(FillMethod m) {
   if (m == fillMethod_) return;
   fillMethod_ = m;
-  fillOrigin_ = 0;
   SetVerticesDirty();
 }
 

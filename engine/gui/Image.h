@@ -16,7 +16,7 @@ class Image : public Graphic, public ILayoutElement {
   // Numbered as templates store them.
   enum class Type { Simple = 0, Sliced = 1, Filled = 3 };
   enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
-  // fillOrigin values per method.
+  // fillOrigin values per method (the same number means a different side for another method).
   enum class OriginHorizontal { Left = 0, Right = 1 };
   enum class OriginVertical { Bottom = 0, Top = 1 };
   enum class Origin360 { Bottom = 0, Right = 1, Top = 2, Left = 3 };

@@ -9,19 +9,15 @@
 namespace engine {
 namespace {
 
-bool IgnoresLayout(const GameObject* g) {
-  for (auto& c : g->components()) {
-    auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get());
-    if (!i || !c->IsAlive()) continue;
-    if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
-    if (i->ignoreLayout()) return true;
-  }
+bool IgnoresLayout(const RectTransform* rt) {
+  for (auto& e : rt->uiComponents())
+    if (e.ignorer && e.Usable() && e.ignorer->ignoreLayout()) return true;
   return false;
 }
 
 }  // namespace
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 void LayoutGroup::SetPadding(RectOffset p) {
   if (p == padding_) return;
@@ -69,8 +65,8 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
   rectChildren_.clear();
   for (auto& child : gameObject()->children()) {
     if (!child->IsAlive() || !child->activeInHierarchy()) continue;
-    auto* rt = dynamic_cast<RectTransform*>(child->transform());
-    if (!rt || IgnoresLayout(child.get())) continue;
+    RectTransform* rt = RectTransform::Of(child.get());
+    if (!rt || IgnoresLayout(rt)) continue;
     rectChildren_.push_back(rt);
   }
   childSignature_ = ChildSignature();

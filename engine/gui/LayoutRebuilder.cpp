@@ -13,40 +13,21 @@
 namespace engine {
 namespace {
 
-bool Usable(const Component* c) {
-  if (!c->IsAlive()) return false;
-  if (auto* b = dynamic_cast<const Behaviour*>(c)) return b->isActiveAndEnabled();
-  return true;
-}
-
-template <class I>
-bool HasUsable(const RectTransform* rt) {
-  for (auto& c : rt->gameObject()->components()) {
-    if (dynamic_cast<const I*>(c.get()) && Usable(c.get())) return true;
-  }
-  return false;
-}
-
-template <class I>
-using Found = std::vector<std::pair<I*, std::shared_ptr<LifeToken>>>;
-
-template <class I>
-void Collect(const RectTransform* rt, Found<I>& out) {
-  for (auto& c : rt->gameObject()->components()) {
-    if (auto* i = dynamic_cast<I*>(c.get()); i && Usable(c.get())) out.emplace_back(i, c->life());
-  }
-}
-
-RectTransform* AsRect(const GameObject* g) { return dynamic_cast<RectTransform*>(g->transform()); }
+RectTransform* AsRect(const GameObject* g) { return RectTransform::Of(g); }
 
 // Inputs bottom-up: children report before their parents read them.
 void CalcPass(RectTransform* rt, bool horizontal) {
   GameObject* go = rt->gameObject();
   if (!go || !go->activeInHierarchy()) return;
-  Found<ILayoutElement> elements;
-  Collect(rt, elements);
+  std::vector<std::pair<ILayoutElement*, std::shared_ptr<LifeToken>>> elements;
+  bool group = false;
+  for (auto& e : rt->uiComponents()) {
+    if (!e.Usable()) continue;
+    group = group || e.group;
+    if (e.element) elements.emplace_back(e.element, e.component->life());
+  }
   // A rect with neither elements nor a group cannot feed a layout above it.
-  if (elements.empty() && !HasUsable<ILayoutGroup>(rt)) return;
+  if (elements.empty() && !group) return;
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     if (RectTransform* c = AsRect(go->GetChild(i))) CalcPass(c, horizontal);
   }
@@ -64,12 +45,18 @@ void CalcPass(RectTransform* rt, bool horizontal) {
 void ControlPass(RectTransform* rt, bool horizontal) {
   GameObject* go = rt->gameObject();
   if (!go || !go->activeInHierarchy()) return;
-  Found<ILayoutController> controllers;
-  Collect(rt, controllers);
+  struct Found {
+    ILayoutController* controller;
+    bool self;
+    std::shared_ptr<LifeToken> life;
+  };
+  std::vector<Found> controllers;
+  for (auto& e : rt->uiComponents())
+    if (e.controller && e.Usable()) controllers.push_back({e.controller, e.selfController, e.component->life()});
   if (controllers.empty()) return;
   auto run = [&](bool selfControllers) {
-    for (auto& [c, life] : controllers) {
-      if (!life->alive || (dynamic_cast<ILayoutSelfController*>(c) != nullptr) != selfControllers) continue;
+    for (auto& [c, self, life] : controllers) {
+      if (!life->alive || self != selfControllers) continue;
       if (horizontal)
         c->SetLayoutHorizontal();
       else
@@ -91,10 +78,10 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (!ctx) return;
   RectTransform* root = rect;
   while (RectTransform* p = root->parentRect()) {
-    if (!HasUsable<ILayoutGroup>(p)) break;
+    if (!p->HasUsableLayoutGroup()) break;
     root = p;
   }
-  if (root == rect && !HasUsable<ILayoutController>(rect)) return;
+  if (root == rect && !rect->HasUsableLayoutController()) return;
   if (ctx->rebuildingRoot == root || root->layoutQueued_) return;
   root->layoutQueued_ = true;
   ctx->layoutQueue.push_back(root);

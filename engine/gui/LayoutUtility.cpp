@@ -14,11 +14,9 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, float (*proper
   if (!rect || !rect->gameObject()) return 0;
   float best = fallback;
   int bestPriority = INT_MIN;
-  for (auto& c : rect->gameObject()->components()) {
-    if (!c->IsAlive()) continue;
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-    if (!e) continue;
-    if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
+  for (auto& entry : rect->uiComponents()) {
+    if (!entry.element || !entry.Usable()) continue;
+    const ILayoutElement* e = entry.element;
     int priority = e->layoutPriority();
     if (priority < bestPriority) continue;
     float v = property(*e);

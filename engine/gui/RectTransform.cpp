@@ -1,12 +1,16 @@
 #include "engine/gui/RectTransform.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/gui/Canvas.h"
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/Graphic.h"
 #include "engine/gui/GuiContext.h"
+#include "engine/gui/ILayoutElement.h"
 #include "engine/gui/LayoutRebuilder.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
@@ -14,9 +18,7 @@
 namespace engine {
 namespace {
 
-RectTransform* AsRect(const GameObject* g) {
-  return g ? dynamic_cast<RectTransform*>(g->transform()) : nullptr;
-}
+RectTransform* AsRect(const GameObject* g) { return RectTransform::Of(g); }
 
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
@@ -50,6 +52,60 @@ Rect Intersect(Rect a, Rect b) {
 }
 
 }  // namespace
+
+bool detail::UiComponentEntry::Usable() const {
+  return component->IsAlive() && (!behaviour || behaviour->isActiveAndEnabled());
+}
+
+RectTransform* RectTransform::Of(const GameObject* go) {
+  if (!go) return nullptr;
+  Transform* t = go->transform();
+  if (!t) return nullptr;
+  // The exact type is by far the common case and much cheaper to test than a cast.
+  if (typeid(*t) == typeid(RectTransform)) return static_cast<RectTransform*>(t);
+  return dynamic_cast<RectTransform*>(t);
+}
+
+const std::vector<detail::UiComponentEntry>& RectTransform::uiComponents() const {
+  GameObject* go = gameObject();
+  if (!go) {
+    parts_.clear();
+    return parts_;
+  }
+  const auto& list = go->components();
+  std::uint64_t lastId = list.empty() ? 0 : list.back()->GetInstanceID();
+  // Components are only appended or removed, so the count and the newest id tell any change.
+  if (list.size() == partsCount_ && lastId == partsLastId_) return parts_;
+  partsCount_ = list.size();
+  partsLastId_ = lastId;
+  parts_.clear();
+  for (auto& c : list) {
+    detail::UiComponentEntry e;
+    e.component = c.get();
+    e.element = dynamic_cast<ILayoutElement*>(c.get());
+    e.controller = dynamic_cast<ILayoutController*>(c.get());
+    e.ignorer = dynamic_cast<ILayoutIgnorer*>(c.get());
+    e.listener = dynamic_cast<IRectTransformDimensionsListener*>(c.get());
+    if (!e.element && !e.controller && !e.ignorer && !e.listener) continue;
+    e.behaviour = dynamic_cast<Behaviour*>(c.get());
+    e.group = dynamic_cast<ILayoutGroup*>(c.get()) != nullptr;
+    e.selfController = dynamic_cast<ILayoutSelfController*>(c.get()) != nullptr;
+    parts_.push_back(e);
+  }
+  return parts_;
+}
+
+bool RectTransform::HasUsableLayoutGroup() const {
+  for (auto& e : uiComponents())
+    if (e.group && e.Usable()) return true;
+  return false;
+}
+
+bool RectTransform::HasUsableLayoutController() const {
+  for (auto& e : uiComponents())
+    if (e.controller && e.Usable()) return true;
+  return false;
+}
 
 RectTransform::RectTransform() = default;
 RectTransform::~RectTransform() = default;
@@ -98,15 +154,12 @@ void RectTransform::RecalculateChildren() {
 void RectTransform::OnSizeChanged() {
   GameObject* go = gameObject();
   if (!go) return;
-  for (std::size_t i = 0; i < go->components().size(); ++i) {
-    Component* c = go->components()[i].get();
-    if (!c->IsAlive()) continue;
-    if (auto* l = dynamic_cast<IRectTransformDimensionsListener*>(c)) {
-      auto* b = dynamic_cast<Behaviour*>(c);
-      if (b && !b->isActiveAndEnabled()) continue;
-      Guarded([&] { l->OnRectTransformDimensionsChange(); });
-    }
-  }
+  // A copy: a listener may add or remove components.
+  std::vector<std::pair<IRectTransformDimensionsListener*, std::shared_ptr<LifeToken>>> listeners;
+  for (auto& e : uiComponents())
+    if (e.listener && e.Usable()) listeners.emplace_back(e.listener, e.component->life());
+  for (auto& [l, life] : listeners)
+    if (life->alive) Guarded([&] { l->OnRectTransformDimensionsChange(); });
   LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/gui/Affine2D.h"
 #include "engine/runtime/Math.h"
@@ -12,9 +14,26 @@ namespace engine {
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class ILayoutController;
+class ILayoutElement;
+class ILayoutIgnorer;
+class IRectTransformDimensionsListener;
 namespace detail {
 struct GuiContext;
-}
+
+// A component of a UI object that layout or rect changes talk to, with its roles resolved once.
+struct UiComponentEntry {
+  Component* component = nullptr;
+  Behaviour* behaviour = nullptr;  // null for plain components
+  ILayoutElement* element = nullptr;
+  ILayoutController* controller = nullptr;
+  ILayoutIgnorer* ignorer = nullptr;
+  IRectTransformDimensionsListener* listener = nullptr;
+  bool group = false;           // an ILayoutGroup
+  bool selfController = false;  // an ILayoutSelfController
+  bool Usable() const;
+};
+}  // namespace detail
 
 // Told when the rect of the object it sits on changes size (components on the same object).
 class IRectTransformDimensionsListener {
@@ -82,6 +101,12 @@ class RectTransform : public Transform {
 
   // The parent's rect transform, or null under a plain transform or at the root.
   RectTransform* parentRect() const;
+  // The rect transform of an object; null when it has a plain transform.
+  static RectTransform* Of(const GameObject* go);
+  // The layout and rect-listener components of this object, kept until its components change.
+  const std::vector<detail::UiComponentEntry>& uiComponents() const;
+  bool HasUsableLayoutGroup() const;
+  bool HasUsableLayoutController() const;
 
   // Local-to-world (screen pixels) map. Cached by the canvas update; computed through the
   // parents when a change has not been applied yet.
@@ -142,6 +167,9 @@ class RectTransform : public Transform {
   Canvas* canvas_ = nullptr;
   CanvasGroup* group_ = nullptr;
   Graphic* graphic_ = nullptr;
+  mutable std::vector<detail::UiComponentEntry> parts_;
+  mutable std::size_t partsCount_ = static_cast<std::size_t>(-1);
+  mutable std::uint64_t partsLastId_ = 0;
 };
 
 }  // namespace engine

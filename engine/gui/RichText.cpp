@@ -39,7 +39,7 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-std::optional<FontSizeSpec> ParseSize(std::string_view v, const FontSizeSpec& current) {
+std::optional<FontSizeValue> ParseSize(std::string_view v, const FontSizeValue& current) {
   if (v.empty()) return std::nullopt;
   char sign = 0;
   if (v.front() == '+' || v.front() == '-') {
@@ -60,11 +60,11 @@ std::optional<FontSizeSpec> ParseSize(std::string_view v, const FontSizeSpec& cu
   if (ec != std::errc() || end != v.data() + v.size()) return std::nullopt;
   if (unit == Percent) {
     if (sign || n <= 0) return std::nullopt;
-    return FontSizeSpec{current.scale * n / 100.0f, current.offset * n / 100.0f};
+    return FontSizeValue{current.scale * n / 100.0f, current.offset * n / 100.0f};
   }
-  if (sign) return FontSizeSpec{current.scale, current.offset + (sign == '-' ? -n : n)};
+  if (sign) return FontSizeValue{current.scale, current.offset + (sign == '-' ? -n : n)};
   if (n <= 0) return std::nullopt;
-  return FontSizeSpec{0, n};
+  return FontSizeValue{0, n};
 }
 
 class Parser {
@@ -181,7 +181,7 @@ class Parser {
       return true;
     }
     if (name == "size") {
-      auto s = hasValue ? ParseSize(value, sizes_.empty() ? FontSizeSpec{} : sizes_.back()) : std::nullopt;
+      auto s = hasValue ? ParseSize(value, sizes_.empty() ? FontSizeValue{} : sizes_.back()) : std::nullopt;
       if (!s) return false;
       sizes_.push_back(*s);
       return true;
@@ -200,7 +200,7 @@ class Parser {
   ParsedText out_;
   int bold_ = 0, italic_ = 0;
   std::vector<Color> colors_;
-  std::vector<FontSizeSpec> sizes_;
+  std::vector<FontSizeValue> sizes_;
   std::vector<OpenLink> links_;
 };
 

@@ -12,19 +12,19 @@ namespace engine {
 
 // A run's font size as scale * base + offset, so "<size=50%>" and "<size=+4>" keep following the
 // text's own size when it changes (best fit), while "<size=20>" stays at 20.
-struct FontSizeSpec {
+struct FontSizeValue {
   float scale = 1, offset = 0;
   float Resolve(float base) const {
     const float s = scale * base + offset;
     return s < 1 ? 1 : s;
   }
-  constexpr bool operator==(const FontSizeSpec&) const = default;
+  constexpr bool operator==(const FontSizeValue&) const = default;
 };
 
 struct TextStyle {
   bool bold = false, italic = false;
   std::optional<Color> color;  // none: the text's own colour
-  FontSizeSpec size;
+  FontSizeValue size;
   int link = -1;  // index into ParsedText::links, innermost open link
   bool operator==(const TextStyle&) const = default;
 };

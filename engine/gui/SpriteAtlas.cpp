@@ -7,19 +7,21 @@
 #include <mutex>
 
 #include "engine/runtime/Debug.h"
+#include "engine/scene/Resources.h"
 
 namespace engine {
 
 namespace {
 
 std::mutex cacheMutex;
+// Keyed by file, so atlases read under another resource root are not mixed up.
 std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>>& Cache() {
   static std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> cache;
   return cache;
 }
-std::filesystem::path& Root() {
-  static std::filesystem::path root = QUENDLE_RESOURCE_DIR;
-  return root;
+std::map<std::string, std::shared_ptr<Sprite>, std::less<>>& PictureCache() {
+  static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> cache;
+  return cache;
 }
 
 // Reads [a, b, ...] of exactly n numbers.
@@ -31,21 +33,6 @@ bool ReadNumbers(simdjson::simdjson_result<simdjson::dom::element> e, float* out
     double d;
     if (v.get_double().get(d)) return false;
     out[i++] = static_cast<float>(d);
-  }
-  return true;
-}
-
-// A resource path names a file below the root: plain segments only.
-bool SafeResourcePath(std::string_view p) {
-  if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos || p.find('\0') != std::string_view::npos)
-    return false;
-  std::size_t start = 0;
-  while (start <= p.size()) {
-    std::size_t end = p.find('/', start);
-    if (end == std::string_view::npos) end = p.size();
-    const std::string_view seg = p.substr(start, end - start);
-    if (seg.empty() || seg == "." || seg == "..") return false;
-    start = end + 1;
   }
   return true;
 }
@@ -144,32 +131,48 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::filesystem::path& 
 }
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath) {
-  if (!SafeResourcePath(resourcePath)) {
+  if (!Resources::IsValidPath(resourcePath)) {
     Debug::LogError("SpriteAtlas: refused resource path \"" + std::string(resourcePath) + "\"");
     return nullptr;
   }
+  const auto file = Resources::Root() / (std::string(resourcePath) + std::string(kIndexExtension));
+  const std::string key = file.lexically_normal().string();
   std::lock_guard lock(cacheMutex);
   auto& cache = Cache();
-  if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
-  auto atlas = LoadFile(Root() / (std::string(resourcePath) + std::string(kIndexExtension)));
-  if (atlas) cache.emplace(std::string(resourcePath), atlas);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto atlas = LoadFile(file);
+  if (atlas) cache.emplace(key, atlas);
   return atlas;
+}
+
+std::shared_ptr<Sprite> SpriteAtlas::LoadSprite(std::string_view reference) {
+  if (!Resources::IsValidPath(reference)) return nullptr;
+  const std::size_t slash = reference.rfind('/');
+  if (slash != std::string_view::npos) {
+    const std::string_view atlasPath = reference.substr(0, slash);
+    if (Resources::FindFile(atlasPath, {kIndexExtension})) {
+      auto atlas = Load(atlasPath);
+      return atlas ? atlas->GetSprite(reference.substr(slash + 1)) : nullptr;
+    }
+  }
+  auto picture = Resources::FindFile(reference, {".png", ".jpg", ".jpeg"});
+  if (!picture) return nullptr;
+  const std::string key = picture->lexically_normal().string();
+  std::lock_guard lock(cacheMutex);
+  auto& cache = PictureCache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto texture = Texture2D::FromFile(*picture);
+  if (texture->isPlaceholder()) return nullptr;
+  auto sprite = Sprite::FromTexture(std::move(texture));
+  sprite->name = std::string(reference.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  cache.emplace(key, sprite);
+  return sprite;
 }
 
 void SpriteAtlas::ClearCache() {
   std::lock_guard lock(cacheMutex);
   Cache().clear();
-}
-
-std::filesystem::path SpriteAtlas::ResourceRoot() {
-  std::lock_guard lock(cacheMutex);
-  return Root();
-}
-
-void SpriteAtlas::SetResourceRoot(std::filesystem::path root) {
-  std::lock_guard lock(cacheMutex);
-  Root() = std::move(root);
-  Cache().clear();
+  PictureCache().clear();
 }
 
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view spriteName) const {

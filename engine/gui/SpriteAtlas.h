@@ -28,14 +28,15 @@ class SpriteAtlas {
                                                std::string name);
   // Reads an index file and the sheet it names from the same folder (<name>.png by default).
   static std::shared_ptr<SpriteAtlas> LoadFile(const std::filesystem::path& jsonPath);
-  // An atlas by resource path ("Atlas/CommonAtlas" is <root>/Atlas/CommonAtlas.atlas.json),
-  // loaded once and shared.
+  // An atlas by resource path ("Atlas/CommonAtlas" is Atlas/CommonAtlas.atlas.json under the
+  // resource root), loaded once and shared; null (with an error logged) when missing or broken.
   static std::shared_ptr<SpriteAtlas> Load(std::string_view resourcePath);
   static constexpr std::string_view kIndexExtension = ".atlas.json";
+  // A sprite as templates name it: "<atlas resource path>/<sprite name>"
+  // ("Atlas/CommonAtlas/btn_ok"), or the resource path of a picture file ("Textures/logo" for
+  // Textures/logo.png or .jpg), shown whole with its pivot in the centre. Null when neither exists.
+  static std::shared_ptr<Sprite> LoadSprite(std::string_view reference);
   static void ClearCache();
-  // Where Load looks; the source tree's resources folder unless set.
-  static std::filesystem::path ResourceRoot();
-  static void SetResourceRoot(std::filesystem::path root);
 
   const std::string& name() const { return name_; }
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }

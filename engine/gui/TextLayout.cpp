@@ -45,7 +45,8 @@ void BreakParagraph(const std::vector<Char>& chars, std::size_t a, std::size_t b
       continue;
     }
     if (j > lineStart && (IsCjk(ch.c) || IsCjk(chars[j - 1].c))) lastBreak = j;
-    while (wrap && j > lineStart && x + ch.advance > maxWidth) {
+    // The tolerance keeps a rect sized to the text's own preferred width from wrapping it.
+    while (wrap && j > lineStart && x + ch.advance > maxWidth + 0.001f) {
       const std::size_t breakAt = lastBreak != npos && lastBreak > lineStart && lastBreak <= j ? lastBreak : j;
       out.push_back({lineStart, breakAt});
       lineStart = breakAt;

@@ -1,3 +1,4 @@
+#include "engine/gui/GuiFields.h"
 #include "engine/runtime/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -13,6 +14,7 @@ void DeclareTransformFields(FieldList<Transform>& f) {
 // to each class, so that a type no code refers to still reaches the program.
 void RegisterEngineComponents() {
   ComponentRegistry::Register<Transform>("Transform", &DeclareTransformFields);
+  RegisterGuiGraphicsComponents();
 }
 
 }  // namespace engine

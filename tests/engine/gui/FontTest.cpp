@@ -13,7 +13,7 @@ namespace {
 class FontTest : public testing::EngineTest {
  protected:
   void TearDown() override {
-    FontLibrary::Instance().SetFontsFolder(std::filesystem::path(QUENDLE_RESOURCE_DIR) / "Fonts");
+    FontLibrary::Instance().SetFontsFolder({});
     EngineTest::TearDown();
   }
   void WriteDefinition(const std::string& name, std::string_view json) {

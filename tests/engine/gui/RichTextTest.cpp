@@ -21,7 +21,7 @@ std::string Describe(const TextRun& r) {
                   static_cast<int>(r.style.color->a * 255 + 0.5f));
     d += buf;
   }
-  if (!(r.style.size == FontSizeSpec{})) {
+  if (!(r.style.size == FontSizeValue{})) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "s=%gx%+g", r.style.size.scale, r.style.size.offset);
     d += buf;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/gui/SpriteAtlas.h"
+#include "engine/scene/Resources.h"
 #include "engine/testing/EngineTest.h"
 
 namespace engine {
@@ -32,7 +33,8 @@ class SpriteAtlasTest : public testing::EngineTest {
       ]})");
   }
   void TearDown() override {
-    SpriteAtlas::SetResourceRoot(QUENDLE_RESOURCE_DIR);
+    Resources::SetRoot(QUENDLE_RESOURCE_DIR);
+    SpriteAtlas::ClearCache();
     EngineTest::TearDown();
   }
   void Write(const std::string& name, std::string_view text) { std::ofstream(folder_ / name, std::ios::binary) << text; }
@@ -77,7 +79,7 @@ TEST_F(SpriteAtlasTest, FindsSpritesByName) {
 }
 
 TEST_F(SpriteAtlasTest, LoadsByResourcePathOnce) {
-  SpriteAtlas::SetResourceRoot(dataDir());
+  Resources::SetRoot(dataDir());
   auto a = SpriteAtlas::Load("Atlas/Sheet");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(SpriteAtlas::Load("Atlas/Sheet"), a);
@@ -86,6 +88,29 @@ TEST_F(SpriteAtlasTest, LoadsByResourcePathOnce) {
   for (const char* bad : {"../Atlas/Sheet", "/etc/passwd", "Atlas/../Atlas/Sheet", "", "Atlas//Sheet"}) {
     EXPECT_EQ(SpriteAtlas::Load(bad), nullptr) << bad;
   }
+}
+
+TEST_F(SpriteAtlasTest, ResolvesSpriteReferencesOfTemplates) {
+  Resources::SetRoot(dataDir());
+  std::filesystem::create_directories(dataDir() / "Pics");
+  Texture2D logo(12, 6);
+  const auto png = logo.EncodeToPNG();
+  std::ofstream(dataDir() / "Pics" / "logo.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+
+  auto fromAtlas = SpriteAtlas::LoadSprite("Atlas/Sheet/icon_blue");
+  ASSERT_NE(fromAtlas, nullptr);
+  EXPECT_EQ(fromAtlas->rect(), Rect(32, 8, 16, 24));
+  EXPECT_EQ(fromAtlas, SpriteAtlas::Load("Atlas/Sheet")->GetSprite("icon_blue"));
+
+  auto picture = SpriteAtlas::LoadSprite("Pics/logo");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->size(), Vector2(12, 6));
+  EXPECT_EQ(picture->pivot(), Vector2(0.5f, 0.5f));
+  EXPECT_EQ(SpriteAtlas::LoadSprite("Pics/logo"), picture);
+
+  for (const char* missing : {"Atlas/Sheet/absent", "Pics/none", "Atlas/Other/x", "../Pics/logo", ""})
+    EXPECT_EQ(SpriteAtlas::LoadSprite(missing), nullptr) << missing;
 }
 
 TEST_F(SpriteAtlasTest, RefusesBrokenIndexesAndSheets) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/EnumText.h"
+
+// The fields of the save record; each member's name is its preference key.
+enum class SaveDataKey {
+  LAST_CONN_SERVER,
+  LAST_LANG,
+  NOTICE_TIME,
+  TEXT_VERSION,
+  PUSH_STATE,
+  AUTH_SESSION,
+  OPTION,
+  CACHING_DATA,
+  FN_SAVE_DATA,
+  LOGIN_TYPE,
+  BOOK_ACTI_INFO,
+  TUTORIAL_DATA,
+  BOOK_PROGRESS,
+  LAST_LOGIN,
+  IS_SURVEY,
+  SHOW_KAKAO_EVENT,
+};
+
+NCORE_ENUM_NAMES(SaveDataKey, LAST_CONN_SERVER, LAST_LANG, NOTICE_TIME, TEXT_VERSION, PUSH_STATE, AUTH_SESSION, OPTION,
+                 CACHING_DATA, FN_SAVE_DATA, LOGIN_TYPE, BOOK_ACTI_INFO, TUTORIAL_DATA, BOOK_PROGRESS, LAST_LOGIN,
+                 IS_SURVEY, SHOW_KAKAO_EVENT);

@@ -14,6 +14,7 @@
 #include "engine/gui/LayoutRebuilder.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 namespace {
@@ -394,5 +395,16 @@ void RectTransform::OnHierarchyChanged() {
 }
 
 void RectTransform::ForceUpdateRectTransforms() { Canvas::ForceUpdateCanvases(); }
+
+void RectTransform::DeclareFields(FieldList<RectTransform>& f) {
+  // The anchored values are the truth and order-free: anchors, pivot and size may come in any order.
+  f.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
+  f.Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
+  f.Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
+  f.Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+  f.Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
+  f.Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
+  f.Property("localScale", &Transform::localScale, &Transform::SetLocalScale);
+}
 
 }  // namespace engine

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <span>
+
 namespace engine {
+
+template <class E>
+struct EnumName;
 
 // Where content sits inside a rect: text alignment and the alignment of layout groups.
 enum class TextAnchor {
@@ -14,6 +19,9 @@ enum class TextAnchor {
   LowerCenter = 7,
   LowerRight = 8,
 };
+
+// Names for templates ("UpperLeft", ...).
+std::span<const EnumName<TextAnchor>> EnumNames(TextAnchor);
 
 // 0, 0.5 or 1 along x (left to right) and along y (top to bottom) for an anchor.
 constexpr float TextAnchorX(TextAnchor a) { return static_cast<int>(a) % 3 * 0.5f; }

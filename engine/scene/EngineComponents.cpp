@@ -1,3 +1,4 @@
+#include "engine/gui/GuiComponents.h"
 #include "engine/gui/GuiFields.h"
 #include "engine/runtime/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -14,6 +15,7 @@ void DeclareTransformFields(FieldList<Transform>& f) {
 // to each class, so that a type no code refers to still reaches the program.
 void RegisterEngineComponents() {
   ComponentRegistry::Register<Transform>("Transform", &DeclareTransformFields);
+  RegisterGuiComponents();
   RegisterGuiGraphicsComponents();
 }
 

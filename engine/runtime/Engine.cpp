@@ -295,8 +295,9 @@ bool Engine::RoutineReady(detail::RoutineState& s) {
   switch (w.kind) {
     case Kind::None:
     case Kind::NextFrame: return true;
-    case Kind::ScaledTime: return time_ >= w.until;
-    case Kind::RealTime: return unscaledTime_ >= w.until;
+    // Sums of frame times drift below exact values (15 × 1/60 < 0.25), so allow a microsecond.
+    case Kind::ScaledTime: return time_ + 1e-6 >= w.until;
+    case Kind::RealTime: return unscaledTime_ + 1e-6 >= w.until;
     case Kind::Until:
     case Kind::While: {
       bool value = false;

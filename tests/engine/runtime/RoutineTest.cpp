@@ -227,3 +227,23 @@ TEST_F(RoutineTest, WaitForStartedRoutine) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RoutineTimingTest, WaitEndsOnTheFrameWhoseTimeReachesIt) {
+  Engine engine;
+  struct H : Behaviour {};
+  auto* h = GameObject::Create("h")->AddComponent<H>();
+  int frame = 0;
+  auto wait = [](int* at) -> Routine {
+    co_await Seconds(0.25);
+    *at = static_cast<int>(Time::frameCount());
+  };
+  h->StartRoutine(wait(&frame));
+  for (int i = 0; i < 20 && frame == 0; ++i) engine.Step(1.0 / 60.0);
+  EXPECT_EQ(frame, 15) << "fifteen 1/60 s frames make 0.25 s even though their float sum falls short";
+}
+
+}  // namespace
+}  // namespace engine

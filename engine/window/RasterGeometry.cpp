@@ -38,6 +38,7 @@ class Sampler {
   }
   bool valid() const { return data_ != nullptr; }
   bool bilinear() const { return bilinear_; }
+  bool repeat() const { return repeat_; }
 
   int WrapX(int x) const { return repeat_ ? Mod(x, w_) : std::clamp(x, 0, w_ - 1); }
   int WrapY(int y) const { return repeat_ ? Mod(y, h_) : std::clamp(y, 0, h_ - 1); }
@@ -145,13 +146,26 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
   }
   const float dudx = (q.u1 - q.u0) / (q.x1 - q.x0);
   const float dvdy = (q.v1 - q.v0) / (q.y1 - q.y0);
+  // Filtering stays inside the quad's own texels: the parts of a sliced sprite and the sprites
+  // packed in an atlas do not bleed into each other. Repeating textures tile instead.
+  const auto span = [](float a, float b) {
+    const int lo = static_cast<int>(std::floor(std::min(a, b)));
+    return std::pair<int, int>{lo, std::max(lo, static_cast<int>(std::ceil(std::max(a, b))) - 1)};
+  };
+  const auto [uLo, uHi] = span(q.u0, q.u1);
+  const auto [vLo, vHi] = span(q.v0, q.v1);
+  const bool keepInside = !s.repeat();
+  auto inU = [&](int i) { return s.WrapX(keepInside ? std::clamp(i, uLo, uHi) : i); };
+  auto inV = [&](int i) { return s.WrapY(keepInside ? std::clamp(i, vLo, vHi) : i); };
   if (!s.bilinear()) {
     for (int y = r.y; y < r.yMax(); ++y) {
       std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
-      const float ty = q.v0 + (static_cast<float>(y) + 0.5f - q.y0) * dvdy;
+      const int ty = inV(static_cast<int>(std::floor(q.v0 + (static_cast<float>(y) + 0.5f - q.y0) * dvdy)));
       for (int x = r.x; x < r.xMax(); ++x, d += 4) {
-        std::uint8_t px[4];
-        s.Sample(q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx, ty, px);
+        unsigned t[4];
+        s.Fetch(inU(static_cast<int>(std::floor(q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx))), ty, t);
+        std::uint8_t px[4] = {static_cast<std::uint8_t>(t[0]), static_cast<std::uint8_t>(t[1]),
+                              static_cast<std::uint8_t>(t[2]), static_cast<std::uint8_t>(t[3])};
         Put(d, px, q.tint, white);
       }
     }
@@ -167,14 +181,14 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
     const float tx = q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx - 0.5f;
     const float f = std::floor(tx);
     const int ix = static_cast<int>(f);
-    columns[static_cast<std::size_t>(x - r.x)] = {s.WrapX(ix), s.WrapX(ix + 1), static_cast<unsigned>((tx - f) * 256.0f)};
+    columns[static_cast<std::size_t>(x - r.x)] = {inU(ix), inU(ix + 1), static_cast<unsigned>((tx - f) * 256.0f)};
   }
   for (int y = r.y; y < r.yMax(); ++y) {
     std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
     const float ty = q.v0 + (static_cast<float>(y) + 0.5f - q.y0) * dvdy - 0.5f;
     const float f = std::floor(ty);
     const int iy = static_cast<int>(f);
-    const int y0 = s.WrapY(iy), y1 = s.WrapY(iy + 1);
+    const int y0 = inV(iy), y1 = inV(iy + 1);
     const unsigned fy = static_cast<unsigned>((ty - f) * 256.0f);
     for (const Column& c : columns) {
       std::uint8_t px[4];

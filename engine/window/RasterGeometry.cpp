@@ -20,6 +20,8 @@ int FirstCentre(float v) { return static_cast<int>(std::ceil(v - 0.5f)); }
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+std::uint8_t ToShade(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
 std::array<std::uint8_t, 4> Premultiplied(Color c) {
   const float a = std::clamp(c.a, 0.0f, 1.0f);
   return {ToByte(c.r * a), ToByte(c.g * a), ToByte(c.b * a), ToByte(a)};
@@ -43,43 +45,28 @@ class Sampler {
   int WrapX(int x) const { return repeat_ ? Mod(x, w_) : std::clamp(x, 0, w_ - 1); }
   int WrapY(int y) const { return repeat_ ? Mod(y, h_) : std::clamp(y, 0, h_ - 1); }
 
+  const std::uint8_t* Row(int y) const { return data_ + static_cast<std::size_t>(y) * w_ * 4; }
   // Premultiplied texel at wrapped coordinates.
-  void Fetch(int x, int y, unsigned out[4]) const {
-    const std::uint8_t* p = data_ + (static_cast<std::size_t>(y) * w_ + x) * 4;
-    const unsigned a = p[3];
-    if (a == 255) {
-      out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = 255;
-    } else {
-      out[0] = Mul255(p[0], a), out[1] = Mul255(p[1], a), out[2] = Mul255(p[2], a), out[3] = a;
-    }
-  }
+  std::uint32_t Fetch(int x, int y) const { return Fetch(Row(y), x); }
+  static std::uint32_t Fetch(const std::uint8_t* row, int x) { return Premultiply(LoadPixel(row + x * 4)); }
 
   // x0/x1 are neighbouring columns, fx their weight (0..256) for x1; likewise rows.
-  void Bilinear(int x0, int x1, unsigned fx, int y0, int y1, unsigned fy, std::uint8_t out[4]) const {
-    unsigned a[4], b[4], c[4], d[4];
-    Fetch(x0, y0, a);
-    Fetch(x1, y0, b);
-    Fetch(x0, y1, c);
-    Fetch(x1, y1, d);
-    const unsigned gx = 256 - fx, gy = 256 - fy;
-    for (int k = 0; k < 4; ++k) {
-      const unsigned top = a[k] * gx + b[k] * fx, bottom = c[k] * gx + d[k] * fx;
-      out[k] = static_cast<std::uint8_t>((top * gy + bottom * fy + 32768) >> 16);
-    }
+  [[gnu::always_inline]] static std::uint32_t Bilinear(const std::uint8_t* row0, const std::uint8_t* row1, int x0, int x1,
+                                                       unsigned fx, unsigned fy) {
+    const std::uint32_t top = Lerp(Fetch(row0, x0), Fetch(row0, x1), fx);
+    if (fy == 0) return top;
+    return Lerp(top, Lerp(Fetch(row1, x0), Fetch(row1, x1), fx), fy);
   }
 
-  void Sample(float tx, float ty, std::uint8_t out[4]) const {
+  std::uint32_t Sample(float tx, float ty) const {
     if (bilinear_) {
       const float x = tx - 0.5f, y = ty - 0.5f;
       const float fx = std::floor(x), fy = std::floor(y);
       const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-      Bilinear(WrapX(ix), WrapX(ix + 1), static_cast<unsigned>((x - fx) * 256.0f), WrapY(iy), WrapY(iy + 1),
-               static_cast<unsigned>((y - fy) * 256.0f), out);
-    } else {
-      unsigned t[4];
-      Fetch(WrapX(static_cast<int>(std::floor(tx))), WrapY(static_cast<int>(std::floor(ty))), t);
-      for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>(t[k]);
+      return Bilinear(Row(WrapY(iy)), Row(WrapY(iy + 1)), WrapX(ix), WrapX(ix + 1), static_cast<unsigned>((x - fx) * 256.0f),
+                      static_cast<unsigned>((y - fy) * 256.0f));
     }
+    return Fetch(WrapX(static_cast<int>(std::floor(tx))), WrapY(static_cast<int>(std::floor(ty))));
   }
 
  private:
@@ -87,45 +74,62 @@ class Sampler {
     const int r = v % m;
     return r < 0 ? r + m : r;
   }
+  // a + (b - a) * w / 256 on every channel; each 16-bit lane holds at most 255 * 256.
+  [[gnu::always_inline]] static std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, unsigned w) {
+    if (w == 0 || a == b) return a;
+    const unsigned v = 256 - w;
+    const std::uint32_t rb = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ga = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return rb | ga;
+  }
   const std::uint8_t* data_;
   int w_, h_;
   bool bilinear_, repeat_;
 };
 
-bool IsWhite(const std::array<std::uint8_t, 4>& t) { return t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255; }
-
-// Texel times tint, then over the layer pixel.
-inline void Put(std::uint8_t* d, std::uint8_t* px, const std::array<std::uint8_t, 4>& tint, bool white) {
-  if (!white) {
-    px[0] = Mul255(px[0], tint[0]);
-    px[1] = Mul255(px[1], tint[1]);
-    px[2] = Mul255(px[2], tint[2]);
-    px[3] = Mul255(px[3], tint[3]);
+// How a premultiplied tint is applied to a texel.
+class Tint {
+ public:
+  explicit Tint(const std::array<std::uint8_t, 4>& t)
+      : t_(t),
+        white_(t[0] == 255 && t[1] == 255 && t[2] == 255 && t[3] == 255),
+        grey_(t[0] == t[3] && t[1] == t[3] && t[2] == t[3]) {}
+  std::uint32_t Apply(std::uint32_t p) const {
+    if (white_ || p == 0) return p;
+    if (grey_) return ScalePixel(p, t_[3]);
+    return static_cast<std::uint32_t>(Mul255(p & 0xFF, t_[0])) | static_cast<std::uint32_t>(Mul255((p >> 8) & 0xFF, t_[1])) << 8 |
+           static_cast<std::uint32_t>(Mul255((p >> 16) & 0xFF, t_[2])) << 16 |
+           static_cast<std::uint32_t>(Mul255(p >> 24, t_[3])) << 24;
   }
-  if (px[3] == 0) return;
-  if (px[3] == 255) {
-    std::memcpy(d, px, 4);
-  } else {
+  std::uint32_t Solid() const {
+    return static_cast<std::uint32_t>(t_[0]) | static_cast<std::uint32_t>(t_[1]) << 8 |
+           static_cast<std::uint32_t>(t_[2]) << 16 | static_cast<std::uint32_t>(t_[3]) << 24;
+  }
+
+ private:
+  std::array<std::uint8_t, 4> t_;
+  bool white_, grey_;
+};
+
+// A premultiplied pixel over the layer pixel.
+inline void Put(std::uint8_t* d, std::uint32_t px) {
+  const std::uint32_t a = AlphaOf(px);
+  if (a == 255) {
+    StorePixel(d, px);
+  } else if (a != 0) {
     BlendOver(d, px);
   }
 }
 
 void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, RasterLayer& layer) {
   const PixelRect& region = layer.region();
-  const bool white = IsWhite(q.tint);
+  const Tint tint(q.tint);
   if (textured && q.blit) {
     const PixelRect r = PixelRect{q.bx, q.by, q.w, q.h}.Intersect(region);
     for (int y = r.y; y < r.yMax(); ++y) {
       std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
       const int ty = q.ty + (y - q.by);
-      for (int x = r.x; x < r.xMax(); ++x, d += 4) {
-        unsigned t[4];
-        s.Fetch(q.tx + (x - q.bx), ty, t);
-        if (t[3] == 0) continue;
-        std::uint8_t px[4] = {static_cast<std::uint8_t>(t[0]), static_cast<std::uint8_t>(t[1]),
-                              static_cast<std::uint8_t>(t[2]), static_cast<std::uint8_t>(t[3])};
-        Put(d, px, q.tint, white);
-      }
+      for (int x = r.x; x < r.xMax(); ++x, d += 4) Put(d, tint.Apply(s.Fetch(q.tx + (x - q.bx), ty)));
     }
     return;
   }
@@ -135,12 +139,10 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
           .Intersect(region);
   if (r.empty()) return;
   if (!textured) {
+    const std::uint32_t px = tint.Solid();
     for (int y = r.y; y < r.yMax(); ++y) {
       std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
-      for (int x = 0; x < r.width; ++x, d += 4) {
-        std::uint8_t px[4] = {q.tint[0], q.tint[1], q.tint[2], q.tint[3]};
-        Put(d, px, q.tint, true);
-      }
+      for (int x = 0; x < r.width; ++x, d += 4) Put(d, px);
     }
     return;
   }
@@ -161,13 +163,8 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
     for (int y = r.y; y < r.yMax(); ++y) {
       std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
       const int ty = inV(static_cast<int>(std::floor(q.v0 + (static_cast<float>(y) + 0.5f - q.y0) * dvdy)));
-      for (int x = r.x; x < r.xMax(); ++x, d += 4) {
-        unsigned t[4];
-        s.Fetch(inU(static_cast<int>(std::floor(q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx))), ty, t);
-        std::uint8_t px[4] = {static_cast<std::uint8_t>(t[0]), static_cast<std::uint8_t>(t[1]),
-                              static_cast<std::uint8_t>(t[2]), static_cast<std::uint8_t>(t[3])};
-        Put(d, px, q.tint, white);
-      }
+      for (int x = r.x; x < r.xMax(); ++x, d += 4)
+        Put(d, tint.Apply(s.Fetch(inU(static_cast<int>(std::floor(q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx))), ty)));
     }
     return;
   }
@@ -188,12 +185,11 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
     const float ty = q.v0 + (static_cast<float>(y) + 0.5f - q.y0) * dvdy - 0.5f;
     const float f = std::floor(ty);
     const int iy = static_cast<int>(f);
-    const int y0 = inV(iy), y1 = inV(iy + 1);
+    const std::uint8_t* row0 = s.Row(inV(iy));
+    const std::uint8_t* row1 = s.Row(inV(iy + 1));
     const unsigned fy = static_cast<unsigned>((ty - f) * 256.0f);
     for (const Column& c : columns) {
-      std::uint8_t px[4];
-      s.Bilinear(c.x0, c.x1, c.fx, y0, y1, fy, px);
-      Put(d, px, q.tint, white);
+      Put(d, tint.Apply(Sampler::Bilinear(row0, row1, c.x0, c.x1, c.fx, fy)));
       d += 4;
     }
   }
@@ -248,21 +244,14 @@ void DrawTriangle(const RasterGeometry::Triangle& t, const Sampler& s, bool text
       float colour[4];
       for (int k = 0; k < 4; ++k)
         colour[k] = l[0] * t.c[order[0]][k] + l[1] * t.c[order[1]][k] + l[2] * t.c[order[2]][k];
-      std::uint8_t pxl[4];
+      const std::array<std::uint8_t, 4> shade{ToShade(colour[0]), ToShade(colour[1]), ToShade(colour[2]), ToShade(colour[3])};
+      const Tint tint(shade);
       if (textured) {
         const float u = l[0] * t.u[order[0]] + l[1] * t.u[order[1]] + l[2] * t.u[order[2]];
         const float v = l[0] * t.v[order[0]] + l[1] * t.v[order[1]] + l[2] * t.v[order[2]];
-        s.Sample(u, v, pxl);
-        for (int k = 0; k < 4; ++k)
-          pxl[k] = Mul255(pxl[k], static_cast<unsigned>(std::clamp(colour[k], 0.0f, 255.0f) + 0.5f));
+        Put(d, tint.Apply(s.Sample(u, v)));
       } else {
-        for (int k = 0; k < 4; ++k) pxl[k] = static_cast<std::uint8_t>(std::clamp(colour[k], 0.0f, 255.0f) + 0.5f);
-      }
-      if (pxl[3] == 0) continue;
-      if (pxl[3] == 255) {
-        std::memcpy(d, pxl, 4);
-      } else {
-        BlendOver(d, pxl);
+        Put(d, tint.Solid());
       }
     }
   }

@@ -30,19 +30,19 @@ std::size_t RasterLayer::CompositeOnto(Framebuffer& fb, int dx, int dy, const Pi
         continue;
       }
       for (int x = 0; x < r.width; ++x, d += 4, s += 4) {
-        const std::uint8_t sa = s[3];
+        const std::uint32_t sp = LoadPixel(s);
+        const std::uint32_t sa = AlphaOf(sp);
         if (sa == 255) {
-          std::memcpy(d, s, 4);
+          StorePixel(d, sp);
         } else if (sa != 0) {
-          BlendOver(d, s);
+          BlendOver(d, sp);
         }
       }
     } else {
       for (int x = 0; x < r.width; ++x, d += 4, s += 4) {
-        if (s[3] == 0) continue;
-        const std::uint8_t faded[4] = {Mul255(s[0], alpha), Mul255(s[1], alpha), Mul255(s[2], alpha),
-                                       Mul255(s[3], alpha)};
-        BlendOver(d, faded);
+        const std::uint32_t sp = LoadPixel(s);
+        if (sp == 0) continue;
+        BlendOver(d, ScalePixel(sp, alpha));
       }
     }
   }

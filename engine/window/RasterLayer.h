@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/window/Framebuffer.h"
@@ -40,19 +42,44 @@ class RasterLayer {
   bool opaque_ = false;
 };
 
+// Pixel arithmetic on whole RGBA8 pixels held in a 32-bit word (R in the low byte, A in the high
+// one), two channels at a time.
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+
+inline std::uint32_t LoadPixel(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+inline void StorePixel(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+constexpr std::uint32_t AlphaOf(std::uint32_t p) { return p >> 24; }
+
 // Rounded a * b / 255 for bytes.
 constexpr std::uint8_t Mul255(unsigned a, unsigned b) {
   const unsigned t = a * b + 128;
   return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
-// Premultiplied source over destination, for one pixel.
-inline void BlendOver(std::uint8_t* d, const std::uint8_t* s) {
-  const unsigned inv = 255u - s[3];
-  d[0] = static_cast<std::uint8_t>(s[0] + Mul255(d[0], inv));
-  d[1] = static_cast<std::uint8_t>(s[1] + Mul255(d[1], inv));
-  d[2] = static_cast<std::uint8_t>(s[2] + Mul255(d[2], inv));
-  d[3] = static_cast<std::uint8_t>(s[3] + Mul255(d[3], inv));
+// Every channel times k / 255, rounded as Mul255 rounds.
+constexpr std::uint32_t ScalePixel(std::uint32_t p, std::uint32_t k) {
+  std::uint32_t rb = (p & 0x00FF00FFu) * k + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  std::uint32_t ga = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+  ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ga;
 }
+
+// Straight alpha to premultiplied.
+constexpr std::uint32_t Premultiply(std::uint32_t p) {
+  const std::uint32_t a = AlphaOf(p);
+  if (a == 255) return p;
+  if (a == 0) return 0;
+  return (ScalePixel(p, a) & 0x00FFFFFFu) | (a << 24);
+}
+
+// Premultiplied source over destination.
+constexpr std::uint32_t BlendOverPixel(std::uint32_t d, std::uint32_t s) { return s + ScalePixel(d, 255u - AlphaOf(s)); }
+
+inline void BlendOver(std::uint8_t* d, std::uint32_t s) { StorePixel(d, BlendOverPixel(LoadPixel(d), s)); }
 
 }  // namespace engine

@@ -333,6 +333,17 @@ bool Window::HandleEvent(const SDL_Event& e) {
       if (!mine(e.edit.windowID)) return false;
       TextComposition::Set(e.edit.text, e.edit.start);
       return true;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // Texture contents may be gone: upload the whole screen again (into a new texture when
+      // the device itself was lost).
+      if (e.type == SDL_RENDER_DEVICE_RESET && texture_) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+      }
+      uploadAll_ = true;
+      exposed_ = true;
+      return true;
     case SDL_AUDIODEVICEADDED:
     case SDL_AUDIODEVICEREMOVED:
       if (Engine* engine = Engine::Current()) engine->audio().HandleSdlEvent(e);
@@ -392,7 +403,8 @@ void Window::PumpEvents() {
 
 void Window::Present(const Framebuffer& fb, const std::vector<PixelRect>& changed) {
   if (!renderer_ || !visible_ || fb.width() <= 0 || fb.height() <= 0) return;
-  bool whole = false;
+  bool whole = uploadAll_;
+  uploadAll_ = false;
   if (!texture_ || textureWidth_ != fb.width() || textureHeight_ != fb.height()) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, fb.width(), fb.height());

@@ -87,6 +87,7 @@ class Window {
   int pixelWidth_ = 0, pixelHeight_ = 0;  // drawable pixels
   bool visible_ = true;
   bool exposed_ = true;  // the window must be drawn again even when nothing changed
+  bool uploadAll_ = false;
   bool textInput_ = false;
   bool keepAwake_ = false;
   PixelRect textRect_;

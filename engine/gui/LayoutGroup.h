@@ -43,8 +43,6 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   int layoutPriority() const override { return 0; }
 
   RectTransform* rectTransform() const;
-  // The children placed by the last rebuild.
-  const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
 
   bool WantsUpdate() const override { return false; }
   void OnEnable() override;
@@ -63,6 +61,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   void SetChildAlongAxis(RectTransform* child, int axis, float pos, float scaleFactor = 1) const;
   void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size, float scaleFactor) const;
 
+  // The children to place, gathered by CalculateLayoutInputHorizontal of the running rebuild.
   std::vector<RectTransform*> rectChildren_;
 
  private:

@@ -159,8 +159,10 @@ void RectTransform::OnSizeChanged() {
   std::vector<std::pair<IRectTransformDimensionsListener*, std::shared_ptr<LifeToken>>> listeners;
   for (auto& e : uiComponents())
     if (e.listener && e.Usable()) listeners.emplace_back(e.listener, e.component->life());
-  for (auto& [l, life] : listeners)
-    if (life->alive) Guarded([&] { l->OnRectTransformDimensionsChange(); });
+  for (auto& entry : listeners) {
+    IRectTransformDimensionsListener* l = entry.first;
+    if (entry.second->alive) Guarded([&] { l->OnRectTransformDimensionsChange(); });
+  }
   LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 

@@ -121,6 +121,7 @@ void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(a
 std::size_t Engine::behaviourCount() const { return behaviours_.size() - tombstones_; }
 
 void Engine::Register(Behaviour* b) {
+  b->wantsUpdate_ = b->WantsUpdate();
   b->updateSlot_ = behaviours_.size();
   behaviours_.push_back(b);
 }
@@ -207,7 +208,7 @@ void Engine::RunUpdates(bool late) {
   std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->isActiveAndEnabled() || !b->WantsUpdate()) continue;
+    if (!b || !b->wantsUpdate_ || !b->started_ || !b->isActiveAndEnabled()) continue;
     if (late)
       Guarded([&] { b->LateUpdate(); });
     else

@@ -150,12 +150,10 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
   const float dvdy = (q.v1 - q.v0) / (q.y1 - q.y0);
   // Filtering stays inside the quad's own texels: the parts of a sliced sprite and the sprites
   // packed in an atlas do not bleed into each other. Repeating textures tile instead.
-  const auto span = [](float a, float b) {
-    const int lo = static_cast<int>(std::floor(std::min(a, b)));
-    return std::pair<int, int>{lo, std::max(lo, static_cast<int>(std::ceil(std::max(a, b))) - 1)};
-  };
-  const auto [uLo, uHi] = span(q.u0, q.u1);
-  const auto [vLo, vHi] = span(q.v0, q.v1);
+  const int uLo = static_cast<int>(std::floor(std::min(q.u0, q.u1)));
+  const int uHi = std::max(uLo, static_cast<int>(std::ceil(std::max(q.u0, q.u1))) - 1);
+  const int vLo = static_cast<int>(std::floor(std::min(q.v0, q.v1)));
+  const int vHi = std::max(vLo, static_cast<int>(std::ceil(std::max(q.v0, q.v1))) - 1);
   const bool keepInside = !s.repeat();
   auto inU = [&](int i) { return s.WrapX(keepInside ? std::clamp(i, uLo, uHi) : i); };
   auto inV = [&](int i) { return s.WrapY(keepInside ? std::clamp(i, vLo, vHi) : i); };

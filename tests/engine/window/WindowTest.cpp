@@ -21,6 +21,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/UiTest.h"
 #include "engine/window/AppHost.h"
+#include "engine/window/DisplayArea.h"
 #include "engine/window/TextComposition.h"
 #include "engine/window/Window.h"
 
@@ -384,6 +385,33 @@ TEST_F(WindowTest, TheWindowShowsTheFramebufferAndItsChanges) {
   box->SetColor({0, 0, 1, 1});
   Frame();
   EXPECT_EQ(shown(200, 200), (Color32{0, 0, 255, 255}));
+}
+
+TEST(DisplayAreaTest, TheScreenTakesTheWindowOrATurnedShapeOfIt) {
+  struct Case {
+    int w, h;
+    bool portrait;
+    PixelRect expected;
+  };
+  const Case cases[] = {
+      {1280, 720, false, {0, 0, 1280, 720}},
+      {1280, 720, true, {437, 0, 405, 720}},
+      {600, 900, true, {0, 0, 600, 900}},
+      {600, 900, false, {0, 250, 600, 400}},
+      {800, 800, true, {0, 0, 800, 800}},
+      {0, 720, false, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DisplayArea::Fit(c.w, c.h, c.portrait), c.expected) << c.w << "x" << c.h << " " << c.portrait;
+  // Window pixels and screen points map back and forth, y flipped, through the area.
+  const DisplayArea area(1280, 720, true);
+  const Vector2 s = area.ToScreen({437 + 100.5f, 20.5f}, 405, 720);
+  EXPECT_FLOAT_EQ(s.x, 100.5f);
+  EXPECT_FLOAT_EQ(s.y, 699.5f);
+  const Vector2 w = area.ToWindow(s, 405, 720);
+  EXPECT_FLOAT_EQ(w.x, 537.5f);
+  EXPECT_FLOAT_EQ(w.y, 20.5f);
+  EXPECT_FALSE(area.Contains({436, 20}));
+  EXPECT_TRUE(area.Contains({437, 20}));
 }
 
 TEST(WindowOpenTest, SaysSoWhenThereIsNoDisplay) {

@@ -1,0 +1,7 @@
+#include "app/UIBridge.h"
+
+#include "app/SceneBase.h"
+
+void UIBridge::Init(SceneBase* scene) {
+  if (scene) SetUI(scene->gameObject());
+}

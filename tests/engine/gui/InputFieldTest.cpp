@@ -1,0 +1,187 @@
+#include "engine/gui/InputField.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gui/EventSystem.h"
+#include "engine/gui/Text.h"
+#include "engine/gui/TouchScreenKeyboard.h"
+#include "engine/json/Reader.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/testing/UiTest.h"
+
+namespace engine {
+namespace {
+
+class InputFieldTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    go = MakeBox("Input", canvasObject(), {100, 300}, {400, 60});
+    label = MakeStretched("Text", go, false)->AddComponent<Text>();
+    hint = MakeStretched("Placeholder", go, false)->AddComponent<Text>();
+    hint->SetText("Enter your name");
+    field = go->AddComponent<InputField>();
+    field->SetTextComponent(label);
+    field->SetPlaceholder(hint);
+    field->onValueChanged.Add([this](const std::string& s) { values.push_back(s); });
+    field->onEndEdit.Add([this](const std::string& s) { ends.push_back(s); });
+    other = MakeBox("Elsewhere", canvasObject(), {700, 300}, {100, 100});
+  }
+  GameObject* go = nullptr;
+  GameObject* other = nullptr;
+  Text* label = nullptr;
+  Text* hint = nullptr;
+  InputField* field = nullptr;
+  std::vector<std::string> values, ends;
+};
+
+TEST_F(InputFieldTest, TypingAfterAClickFillsTheFieldAndItsLabel) {
+  testing::Type("ignored");  // not focused yet
+  EXPECT_EQ(field->text(), "");
+  ASSERT_TRUE(testing::Click(go));
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), go);
+  testing::Type("Tom");
+  testing::Type(" <b>Lee</b>");
+  EXPECT_EQ(field->text(), "Tom <b>Lee</b>");
+  EXPECT_EQ(label->text(), "Tom <b>Lee</b>");
+  EXPECT_FALSE(label->richText());  // markup typed is shown as typed
+  EXPECT_FALSE(hint->enabled());
+  EXPECT_EQ(values, (std::vector<std::string>{"Tom", "Tom <b>Lee</b>"}));
+  EXPECT_TRUE(ends.empty());
+
+  testing::Type("\b\b\b\b");  // Backspace
+  EXPECT_EQ(field->text(), "Tom <b>Lee");
+  field->SetText("");
+  EXPECT_TRUE(hint->enabled());
+}
+
+TEST_F(InputFieldTest, CharacterLimitCountsCodePoints) {
+  field->SetCharacterLimit(5);
+  testing::Click(go);
+  testing::Type("안녕하");
+  testing::Type("세요반가워요");
+  EXPECT_EQ(field->text(), "안녕하세요");  // 5 code points, 15 bytes
+  testing::Type("x");
+  EXPECT_EQ(field->text(), "안녕하세요");
+  EXPECT_EQ(values.size(), 2u);  // the refused text changed nothing
+  testing::Type("\b");
+  EXPECT_EQ(field->text(), "안녕하세");  // one code point, not one byte
+
+  field->SetText("가나다라마바사");
+  EXPECT_EQ(field->text(), "가나다라마");
+  field->SetCharacterLimit(2);
+  EXPECT_EQ(field->text(), "가나");
+}
+
+TEST_F(InputFieldTest, ContentTypesFilterTypedAndAssignedText) {
+  struct Case {
+    InputContentType type;
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {InputContentType::Standard, "Hi 안녕!\t", "Hi 안녕!"},
+      {InputContentType::IntegerNumber, "-12a3-4.5", "-12345"},
+      {InputContentType::DecimalNumber, "3.1.4,5x", "3.145"},
+      {InputContentType::Alphanumeric, "ab c_1한Z", "abc1Z"},
+      {InputContentType::EmailAddress, "kim.@@a..b-c@한.kr", "kim.@a.b-c.kr"},
+  };
+  testing::Click(go);
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    field->SetContentType(c.type);
+    field->SetText("");
+    testing::Type(c.typed);
+    EXPECT_EQ(field->text(), c.kept);
+    field->SetText(c.typed);
+    EXPECT_EQ(field->text(), c.kept);
+  }
+}
+
+TEST_F(InputFieldTest, PasswordShowsOneMaskPerCodePoint) {
+  field->SetContentType(InputContentType::Password);
+  testing::Click(go);
+  testing::Type("pw비밀");
+  EXPECT_EQ(field->text(), "pw비밀");
+  EXPECT_EQ(label->text(), "****");
+  field->SetAsteriskChar("●");
+  EXPECT_EQ(label->text(), "●●●●");
+}
+
+TEST_F(InputFieldTest, EditingEndsOnReturnOrWhenSelectionMovesAway) {
+  testing::Click(go);
+  testing::Type("first\n");
+  EXPECT_EQ(ends, std::vector<std::string>{"first"});
+  EXPECT_FALSE(field->isFocused());
+  testing::Type("more");  // no longer editing
+  EXPECT_EQ(field->text(), "first");
+
+  testing::Click(go);
+  testing::Type("!");
+  testing::Click(other);
+  EXPECT_EQ(ends, (std::vector<std::string>{"first", "first!"}));
+  EXPECT_NE(EventSystem::current()->currentSelectedGameObject(), go);
+
+  // multi-line fields take Return as a line break
+  field->SetLineType(InputLineType::MultiLineNewline);
+  testing::Click(go);
+  testing::Type("\nline");
+  EXPECT_EQ(field->text(), "first!\nline");
+  EXPECT_TRUE(field->isFocused());
+  testing::PressBack();
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(ends.back(), "first!\nline");
+}
+
+TEST_F(InputFieldTest, OnScreenKeyboardFollowsFocus) {
+  testing::Click(go);
+  EXPECT_FALSE(TouchScreenKeyboard::visible());  // the desktop has none
+  testing::Click(other);
+
+  TouchScreenKeyboard::SetSupported(true);
+  field->SetContentType(InputContentType::IntegerNumber);
+  field->SetShouldHideMobileInput(true);
+  std::vector<bool> shown;
+  TouchScreenKeyboard::visibilityChanged().Add([&](bool v) { shown.push_back(v); });
+  testing::Click(go);
+  EXPECT_TRUE(TouchScreenKeyboard::visible());
+  EXPECT_EQ(TouchScreenKeyboard::type(), TouchScreenKeyboardType::NumberPad);
+  EXPECT_TRUE(TouchScreenKeyboard::hideInput());
+  testing::Type("12\n");
+  EXPECT_FALSE(TouchScreenKeyboard::visible());
+  EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+
+  field->SetInteractable(false);
+  testing::Click(go);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_FALSE(TouchScreenKeyboard::visible());
+}
+
+TEST_F(InputFieldTest, HidingTheFieldEndsEditing) {
+  testing::Click(go);
+  testing::Type("abc");
+  go->SetActive(false);
+  EXPECT_EQ(ends, std::vector<std::string>{"abc"});
+  EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(InputFieldTest, TemplateFieldsApplyTheFiltersToTheStoredText) {
+  const auto& type = ComponentRegistry::Register<InputField>();
+  auto doc = json::Parse(R"({"characterLimit": 4, "contentType": "IntegerNumber", "text": "12a345",
+                             "colors": {"pressedColor": [0.5, 0.5, 0.5, 1], "fadeDuration": 0},
+                             "navigation": "None"})");
+  ASSERT_TRUE(doc.Ok()) << doc.error;
+  FieldReadContext ctx;
+  type.fields.ReadObject(field, *doc.value.AsObject(), ctx);
+  EXPECT_EQ(field->text(), "1234");
+  EXPECT_EQ(field->contentType(), InputContentType::IntegerNumber);
+  EXPECT_EQ(field->colors().fadeDuration, 0);
+  EXPECT_EQ(field->navigation(), NavigationMode::None);
+  EXPECT_TRUE(values.empty());  // loading is not an edit
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "app/HBBehaviour.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+class RectTransform;
+class Sprite;
+}  // namespace engine
+
+// Base of every screen, widget and list item.
+class UIComponent : public HBBehaviour {
+  ENGINE_COMPONENT(UIComponent)
+ public:
+  // The object's UI rect; null, with a notice in the log, on an object without one.
+  engine::RectTransform* rectTransform() const;
+  bool activeSelf() const;
+  virtual void SetActive(bool active);
+
+  // A sprite by name: the common atlas first, then the current scene's atlases. Null, with the
+  // name in the log, when neither holds it.
+  std::shared_ptr<engine::Sprite> GetSprite(std::string_view spriteName) const;
+};

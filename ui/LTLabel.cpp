@@ -10,7 +10,8 @@ std::span<const engine::EnumName<LtType>> EnumNames(LtType) {
 
 void LTLabel::DeclareFields(engine::FieldList<LTLabel>& f) {
   f.Add("key", &LTLabel::key);
-  f.Add("type", &LTLabel::type);
+  // "type" names the component itself in a template.
+  f.Add("ltType", &LTLabel::type);
 }
 
 void LTLabel::Awake() { lbTmpText(); }

@@ -11,6 +11,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 namespace {
@@ -263,6 +264,19 @@ void Canvas::SetSortingLayers(std::vector<std::string> names) {
 int Canvas::SortingLayerIndex(std::string_view name) {
   auto* ctx = detail::GuiContext::Current();
   return ctx ? ctx->SortingLayerIndex(std::string(name)) : 0;
+}
+
+std::span<const EnumName<RenderMode>> EnumNames(RenderMode) {
+  static constexpr EnumName<RenderMode> names[] = {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay}};
+  return names;
+}
+
+void Canvas::DeclareFields(FieldList<Canvas>& f) {
+  f.Property("renderMode", &Canvas::renderMode, &Canvas::SetRenderMode);
+  f.Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder);
+  f.Property("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting);
+  f.Property("sortingLayerName", &Canvas::sortingLayerName, &Canvas::SetSortingLayerName);
+  f.Property("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit, &Canvas::SetReferencePixelsPerUnit);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,16 @@ namespace engine {
 
 class Graphic;
 class RectTransform;
+template <class T>
+class FieldList;
+template <class E>
+struct EnumName;
 namespace detail {
 struct GuiContext;
 }
 
 enum class RenderMode { ScreenSpaceOverlay = 0 };
+std::span<const EnumName<RenderMode>> EnumNames(RenderMode);
 
 // The root of a UI tree drawn over the screen. A root canvas's rect covers the screen at its
 // scale factor (screen pixels per canvas unit; a CanvasScaler sets it). A canvas nested in another
@@ -28,6 +34,8 @@ class Canvas : public Behaviour {
   Canvas();
   ~Canvas() override;
   const char* TypeName() const override { return "Canvas"; }
+  // The fields templates set, for the component registry.
+  static void DeclareFields(FieldList<Canvas>& f);
 
   RenderMode renderMode() const { return RenderMode::ScreenSpaceOverlay; }
   void SetRenderMode(RenderMode) {}

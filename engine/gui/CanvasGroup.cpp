@@ -4,6 +4,7 @@
 
 #include "engine/gui/RectTransform.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 namespace {
@@ -101,6 +102,13 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
     }
   }
   return true;
+}
+
+void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& f) {
+  f.Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
+  f.Property("interactable", &CanvasGroup::interactable, &CanvasGroup::SetInteractable);
+  f.Property("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::SetBlocksRaycasts);
+  f.Property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::SetIgnoreParentGroups);
 }
 
 }  // namespace engine

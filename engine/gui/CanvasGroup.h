@@ -7,6 +7,8 @@
 namespace engine {
 
 class GameObject;
+template <class T>
+class FieldList;
 
 // Settings shared by a subtree: alpha multiplies the alpha of every graphic below, interactable
 // false makes the controls below not interactable, blocksRaycasts false lets hits pass through
@@ -14,6 +16,8 @@ class GameObject;
 class CanvasGroup : public Behaviour {
  public:
   const char* TypeName() const override { return "CanvasGroup"; }
+  // The fields templates set, for the component registry.
+  static void DeclareFields(FieldList<CanvasGroup>& f);
 
   float alpha() const { return alpha_; }
   void SetAlpha(float a);

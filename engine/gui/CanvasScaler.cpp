@@ -6,6 +6,7 @@
 #include "engine/gui/Canvas.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 
@@ -91,6 +92,30 @@ void CanvasScaler::OnDisable() {
     listening_ = false;
   }
   if (Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) canvas->SetScaleFactor(1);
+}
+
+std::span<const EnumName<CanvasScaler::ScaleMode>> EnumNames(CanvasScaler::ScaleMode) {
+  using M = CanvasScaler::ScaleMode;
+  static constexpr EnumName<M> names[] = {{"ConstantPixelSize", M::ConstantPixelSize},
+                                          {"ScaleWithScreenSize", M::ScaleWithScreenSize}};
+  return names;
+}
+
+std::span<const EnumName<CanvasScaler::ScreenMatchMode>> EnumNames(CanvasScaler::ScreenMatchMode) {
+  using M = CanvasScaler::ScreenMatchMode;
+  static constexpr EnumName<M> names[] = {
+      {"MatchWidthOrHeight", M::MatchWidthOrHeight}, {"Expand", M::Expand}, {"Shrink", M::Shrink}};
+  return names;
+}
+
+void CanvasScaler::DeclareFields(FieldList<CanvasScaler>& f) {
+  f.Property("uiScaleMode", &CanvasScaler::uiScaleMode, &CanvasScaler::SetUiScaleMode);
+  f.Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::SetScaleFactor);
+  f.Property("referenceResolution", &CanvasScaler::referenceResolution, &CanvasScaler::SetReferenceResolution);
+  f.Property("screenMatchMode", &CanvasScaler::screenMatchMode, &CanvasScaler::SetScreenMatchMode);
+  f.Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight);
+  f.Property("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit,
+             &CanvasScaler::SetReferencePixelsPerUnit);
 }
 
 }  // namespace engine

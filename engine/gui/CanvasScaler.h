@@ -1,11 +1,17 @@
 #pragma once
 
+#include <span>
+
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Math.h"
 
 namespace engine {
 
 class Canvas;
+template <class T>
+class FieldList;
+template <class E>
+struct EnumName;
 
 // Sets the scale factor of the root canvas on its object from the screen size.
 class CanvasScaler : public Behaviour {
@@ -14,6 +20,8 @@ class CanvasScaler : public Behaviour {
   enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
   const char* TypeName() const override { return "CanvasScaler"; }
+  // The fields templates set, for the component registry.
+  static void DeclareFields(FieldList<CanvasScaler>& f);
 
   ScaleMode uiScaleMode() const { return uiScaleMode_; }
   void SetUiScaleMode(ScaleMode m);
@@ -50,5 +58,8 @@ class CanvasScaler : public Behaviour {
   float referencePixelsPerUnit_ = 100;
   bool listening_ = false;
 };
+
+std::span<const EnumName<CanvasScaler::ScaleMode>> EnumNames(CanvasScaler::ScaleMode);
+std::span<const EnumName<CanvasScaler::ScreenMatchMode>> EnumNames(CanvasScaler::ScreenMatchMode);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/gui/LayoutRebuilder.h"
 #include "engine/gui/LayoutUtility.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 
@@ -31,6 +32,18 @@ void ContentSizeFitter::Fit(int axis) {
   float size = fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
                                               : LayoutUtility::GetPreferredSize(rt, axis);
   rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+std::span<const EnumName<ContentSizeFitter::FitMode>> EnumNames(ContentSizeFitter::FitMode) {
+  using M = ContentSizeFitter::FitMode;
+  static constexpr EnumName<M> names[] = {
+      {"Unconstrained", M::Unconstrained}, {"MinSize", M::MinSize}, {"PreferredSize", M::PreferredSize}};
+  return names;
+}
+
+void ContentSizeFitter::DeclareFields(FieldList<ContentSizeFitter>& f) {
+  f.Property("horizontalFit", &ContentSizeFitter::horizontalFit, &ContentSizeFitter::SetHorizontalFit);
+  f.Property("verticalFit", &ContentSizeFitter::verticalFit, &ContentSizeFitter::SetVerticalFit);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 
@@ -326,6 +327,10 @@ void EventSystem::HandleEnterExit(PointerEventData& d, GameObject* newEnter) {
       ExecuteEvents::Execute<IPointerEnterHandler>(g.get(), d, &IPointerEnterHandler::OnPointerEnter);
     if (g) d.hovered.push_back(g);
   }
+}
+
+void EventSystem::DeclareFields(FieldList<EventSystem>& f) {
+  f.Property("pixelDragThreshold", &EventSystem::pixelDragThreshold, &EventSystem::SetPixelDragThreshold);
 }
 
 }  // namespace engine

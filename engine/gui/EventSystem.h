@@ -14,6 +14,8 @@
 namespace engine {
 
 class GameObject;
+template <class T>
+class FieldList;
 
 // Routes pointer, key and text input to UI objects. A pointer event hits the topmost graphic
 // under it that takes input (raycast target, listed by an enabled canvas, inside the masks above,
@@ -30,6 +32,8 @@ class EventSystem : public Behaviour {
   EventSystem();
   ~EventSystem() override;
   const char* TypeName() const override { return "EventSystem"; }
+  // The fields templates set, for the component registry.
+  static void DeclareFields(FieldList<EventSystem>& f);
 
   // The enabled event system that was enabled last; null when there is none.
   static EventSystem* current();

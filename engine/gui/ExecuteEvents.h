@@ -43,8 +43,9 @@ class ExecuteEvents {
       if (!Usable(c.get())) continue;
       if (auto* h = dynamic_cast<H*>(c.get())) targets.emplace_back(h, c->life());
     }
-    for (auto& [h, life] : targets) {
-      if (!life->alive) continue;
+    for (auto& target : targets) {
+      if (!target.second->alive) continue;
+      H* h = target.first;
       Guarded([&] { (h->*fn)(data); });
     }
     return !targets.empty();

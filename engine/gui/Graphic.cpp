@@ -9,6 +9,7 @@
 #include "engine/gui/Mask.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 
@@ -181,5 +182,10 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 }
 
 void Graphic::OnRectTransformDimensionsChange() { SetVerticesDirty(); }
+
+void Graphic::DeclareFields(FieldList<Graphic>& f) {
+  f.Property("color", &Graphic::color, &Graphic::SetColor);
+  f.Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
+}
 
 }  // namespace engine

@@ -11,6 +11,8 @@ namespace engine {
 
 class Canvas;
 class Texture2D;
+template <class T>
+class FieldList;
 
 // Base of everything a canvas draws (images, texts). While enabled it is listed in the draw
 // order of its canvas, which is also what the event system hit-tests, topmost first.
@@ -27,6 +29,8 @@ class Graphic : public Behaviour, public IRectTransformDimensionsListener {
   Graphic();
   ~Graphic() override;
   const char* TypeName() const override { return "Graphic"; }
+  // "color", "raycastTarget"; subclasses call it first from their own DeclareFields.
+  static void DeclareFields(FieldList<Graphic>& f);
 
   Color color() const { return color_; }
   virtual void SetColor(Color c);

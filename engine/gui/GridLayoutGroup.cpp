@@ -1,4 +1,5 @@
 #include "engine/gui/GridLayoutGroup.h"
+#include "engine/scene/FieldList.h"
 
 #include <algorithm>
 #include <climits>
@@ -142,6 +143,38 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     SetChildAlongAxis(rectChildren_[i], 0, start.x + (cellSize_.x + spacing_.x) * px, cellSize_.x, 1);
     SetChildAlongAxis(rectChildren_[i], 1, start.y + (cellSize_.y + spacing_.y) * py, cellSize_.y, 1);
   }
+}
+
+std::span<const EnumName<GridLayoutGroup::Corner>> EnumNames(GridLayoutGroup::Corner) {
+  using C = GridLayoutGroup::Corner;
+  static constexpr EnumName<C> names[] = {{"UpperLeft", C::UpperLeft},
+                                          {"UpperRight", C::UpperRight},
+                                          {"LowerLeft", C::LowerLeft},
+                                          {"LowerRight", C::LowerRight}};
+  return names;
+}
+
+std::span<const EnumName<GridLayoutGroup::Axis>> EnumNames(GridLayoutGroup::Axis) {
+  using A = GridLayoutGroup::Axis;
+  static constexpr EnumName<A> names[] = {{"Horizontal", A::Horizontal}, {"Vertical", A::Vertical}};
+  return names;
+}
+
+std::span<const EnumName<GridLayoutGroup::Constraint>> EnumNames(GridLayoutGroup::Constraint) {
+  using C = GridLayoutGroup::Constraint;
+  static constexpr EnumName<C> names[] = {
+      {"Flexible", C::Flexible}, {"FixedColumnCount", C::FixedColumnCount}, {"FixedRowCount", C::FixedRowCount}};
+  return names;
+}
+
+void GridLayoutGroup::DeclareFields(FieldList<GridLayoutGroup>& f) {
+  LayoutGroup::DeclareFields(f);
+  f.Property("startCorner", &GridLayoutGroup::startCorner, &GridLayoutGroup::SetStartCorner);
+  f.Property("startAxis", &GridLayoutGroup::startAxis, &GridLayoutGroup::SetStartAxis);
+  f.Property("cellSize", &GridLayoutGroup::cellSize, &GridLayoutGroup::SetCellSize);
+  f.Property("spacing", &GridLayoutGroup::spacing, &GridLayoutGroup::SetSpacing);
+  f.Property("constraint", &GridLayoutGroup::constraint, &GridLayoutGroup::SetConstraint);
+  f.Property("constraintCount", &GridLayoutGroup::constraintCount, &GridLayoutGroup::SetConstraintCount);
 }
 
 }  // namespace engine

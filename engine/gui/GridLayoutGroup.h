@@ -1,9 +1,16 @@
 #pragma once
 
+#include <span>
+
 #include "engine/gui/LayoutGroup.h"
 #include "engine/runtime/Math.h"
 
 namespace engine {
+
+template <class T>
+class FieldList;
+template <class E>
+struct EnumName;
 
 // Places children in cells of one size, filling rows (or columns) from a start corner. The
 // constraint fixes the number of columns or rows; Flexible fits as many as the rect allows.
@@ -14,6 +21,8 @@ class GridLayoutGroup : public LayoutGroup {
   enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 
   const char* TypeName() const override { return "GridLayoutGroup"; }
+  // The fields templates set, for the component registry.
+  static void DeclareFields(FieldList<GridLayoutGroup>& f);
 
   Corner startCorner() const { return startCorner_; }
   void SetStartCorner(Corner c);
@@ -43,5 +52,9 @@ class GridLayoutGroup : public LayoutGroup {
   Constraint constraint_ = Constraint::Flexible;
   int constraintCount_ = 2;
 };
+
+std::span<const EnumName<GridLayoutGroup::Corner>> EnumNames(GridLayoutGroup::Corner);
+std::span<const EnumName<GridLayoutGroup::Axis>> EnumNames(GridLayoutGroup::Axis);
+std::span<const EnumName<GridLayoutGroup::Constraint>> EnumNames(GridLayoutGroup::Constraint);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/device/Screen.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Graphic.h"
@@ -67,6 +68,12 @@ GuiContext* GuiContext::Current(bool create) {
   std::erase_if(table, [](auto& e) { return e.second.expired(); });
   auto sp = std::make_shared<GuiContext>();
   sp->engine = engine;
+  sp->screenWidth = Screen::width();
+  sp->screenHeight = Screen::height();
+  std::weak_ptr<GuiContext> weak = sp;
+  sp->screenToken = Screen::resolutionChanged().Add([weak](int w, int h) {
+    if (auto c = weak.lock(); c && Engine::Current() == c->engine) Canvas::SetScreenSize(w, h);
+  });
   // The systems own the context: it goes when the engine drops its systems.
   engine->AddSystem(FramePhase::Input, [sp](double) { sp->InputPhase(); });
   engine->AddSystem(FramePhase::Render, [sp](double) { sp->PerformUpdate(); });
@@ -74,6 +81,8 @@ GuiContext* GuiContext::Current(bool create) {
   last = {engine, sp};
   return sp.get();
 }
+
+GuiContext::~GuiContext() { Screen::resolutionChanged().Remove(screenToken); }
 
 int GuiContext::SortingLayerIndex(const std::string& name) const {
   for (std::size_t i = 0; i < sortingLayers.size(); ++i)

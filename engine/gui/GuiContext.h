@@ -45,6 +45,7 @@ struct GuiContext {
   // The context of the running engine; null without an engine (or when create is false and
   // there is none yet).
   static GuiContext* Current(bool create = true);
+  ~GuiContext();
 
   // Layout rebuilds, canvas sorting, rect updates and draw lists, in that order.
   void PerformUpdate();
@@ -55,6 +56,7 @@ struct GuiContext {
   Engine* engine = nullptr;
   int screenWidth = 1280, screenHeight = 720;
   Event<> screenSizeChanged;
+  Event<int, int>::Token screenToken = 0;  // follows the device screen's size
 
   std::vector<Canvas*> canvases;  // enabled
   std::vector<Canvas*> sorted;    // sorting canvases, bottom first

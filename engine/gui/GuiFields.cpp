@@ -45,16 +45,6 @@ std::span<const EnumName<Image::FillMethod>> EnumNames(Image::FillMethod) {
   return names;
 }
 
-std::span<const EnumName<TextAnchor>> EnumNames(TextAnchor) {
-  static constexpr EnumName<TextAnchor> names[] = {
-      {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-      {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
-      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-      {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
-      {"LowerRight", TextAnchor::LowerRight}};
-  return names;
-}
-
 std::span<const EnumName<FontStyle>> EnumNames(FontStyle) {
   static constexpr EnumName<FontStyle> names[] = {{"Normal", FontStyle::Normal},
                                                   {"Bold", FontStyle::Bold},

@@ -35,7 +35,6 @@ struct FieldCodec<std::shared_ptr<Texture2D>> {
 
 std::span<const EnumName<Image::Type>> EnumNames(Image::Type);
 std::span<const EnumName<Image::FillMethod>> EnumNames(Image::FillMethod);
-std::span<const EnumName<TextAnchor>> EnumNames(TextAnchor);
 std::span<const EnumName<FontStyle>> EnumNames(FontStyle);
 std::span<const EnumName<HorizontalWrapMode>> EnumNames(HorizontalWrapMode);
 std::span<const EnumName<VerticalWrapMode>> EnumNames(VerticalWrapMode);

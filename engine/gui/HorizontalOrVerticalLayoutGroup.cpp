@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/gui/LayoutUtility.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 
@@ -130,6 +131,19 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     pos += childSize * s + spacing_;
   }
+}
+
+void HorizontalOrVerticalLayoutGroup::DeclareFields(FieldList<HorizontalOrVerticalLayoutGroup>& f) {
+  using G = HorizontalOrVerticalLayoutGroup;
+  LayoutGroup::DeclareFields(f);
+  f.Property("spacing", &G::spacing, &G::SetSpacing);
+  f.Property("childForceExpandWidth", &G::childForceExpandWidth, &G::SetChildForceExpandWidth);
+  f.Property("childForceExpandHeight", &G::childForceExpandHeight, &G::SetChildForceExpandHeight);
+  f.Property("childControlWidth", &G::childControlWidth, &G::SetChildControlWidth);
+  f.Property("childControlHeight", &G::childControlHeight, &G::SetChildControlHeight);
+  f.Property("childScaleWidth", &G::childScaleWidth, &G::SetChildScaleWidth);
+  f.Property("childScaleHeight", &G::childScaleHeight, &G::SetChildScaleHeight);
+  f.Property("reverseArrangement", &G::reverseArrangement, &G::SetReverseArrangement);
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@ namespace engine {
 // at least one flexible share.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
+  // The fields templates set, for the component registry.
+  static void DeclareFields(FieldList<HorizontalOrVerticalLayoutGroup>& f);
   float spacing() const { return spacing_; }
   void SetSpacing(float s);
   bool childForceExpandWidth() const { return forceExpand_[0]; }

@@ -4,6 +4,7 @@
 
 #include "engine/gui/LayoutRebuilder.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 
@@ -27,6 +28,17 @@ void LayoutElement::SetLayoutPriority(int p) {
 
 void LayoutElement::SetDirty() {
   if (auto* rt = dynamic_cast<RectTransform*>(transform())) LayoutRebuilder::MarkLayoutForRebuild(rt);
+}
+
+void LayoutElement::DeclareFields(FieldList<LayoutElement>& f) {
+  f.Property("ignoreLayout", &LayoutElement::ignoreLayout, &LayoutElement::SetIgnoreLayout);
+  f.Property("minWidth", &LayoutElement::minWidth, &LayoutElement::SetMinWidth);
+  f.Property("minHeight", &LayoutElement::minHeight, &LayoutElement::SetMinHeight);
+  f.Property("preferredWidth", &LayoutElement::preferredWidth, &LayoutElement::SetPreferredWidth);
+  f.Property("preferredHeight", &LayoutElement::preferredHeight, &LayoutElement::SetPreferredHeight);
+  f.Property("flexibleWidth", &LayoutElement::flexibleWidth, &LayoutElement::SetFlexibleWidth);
+  f.Property("flexibleHeight", &LayoutElement::flexibleHeight, &LayoutElement::SetFlexibleHeight);
+  f.Property("layoutPriority", &LayoutElement::layoutPriority, &LayoutElement::SetLayoutPriority);
 }
 
 }  // namespace engine

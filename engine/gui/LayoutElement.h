@@ -5,11 +5,16 @@
 
 namespace engine {
 
+template <class T>
+class FieldList;
+
 // Overrides the layout sizes of its object (priority 1, above texts and images); -1 leaves a
 // value to the other elements. ignoreLayout takes the object out of its parent's layout group.
 class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutIgnorer {
  public:
   const char* TypeName() const override { return "LayoutElement"; }
+  // The fields templates set, for the component registry.
+  static void DeclareFields(FieldList<LayoutElement>& f);
 
   bool ignoreLayout() const override { return ignoreLayout_; }
   void SetIgnoreLayout(bool on);

@@ -5,6 +5,7 @@
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/LayoutRebuilder.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 namespace {
@@ -115,6 +116,18 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
     ap.y = -pos - size * (1 - pivot.y) * scaleFactor;
   }
   child->SetRectValues({0, 1}, {0, 1}, ap, sd);
+}
+
+void RectOffset::DeclareFields(FieldList<RectOffset>& f) {
+  f.Add("left", &RectOffset::left);
+  f.Add("right", &RectOffset::right);
+  f.Add("top", &RectOffset::top);
+  f.Add("bottom", &RectOffset::bottom);
+}
+
+void LayoutGroup::DeclareFields(FieldList<LayoutGroup>& f) {
+  f.Property("padding", &LayoutGroup::padding, &LayoutGroup::SetPadding);
+  f.Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment);
 }
 
 }  // namespace engine

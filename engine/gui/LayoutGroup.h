@@ -10,18 +10,24 @@
 
 namespace engine {
 
+template <class T>
+class FieldList;
+
 // Space kept free inside a rect, in canvas units.
 struct RectOffset {
   int left = 0, right = 0, top = 0, bottom = 0;
   constexpr int horizontal() const { return left + right; }
   constexpr int vertical() const { return top + bottom; }
   constexpr bool operator==(const RectOffset&) const = default;
+  static void DeclareFields(FieldList<RectOffset>& f);
 };
 
 // Base of the layout groups: places the active children of its object that do not ignore
 // layout, and reports the size they need as a layout element.
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup {
  public:
+  // "padding", "childAlignment".
+  static void DeclareFields(FieldList<LayoutGroup>& f);
   const RectOffset& padding() const { return padding_; }
   void SetPadding(RectOffset p);
   TextAnchor childAlignment() const { return childAlignment_; }
@@ -37,8 +43,6 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   int layoutPriority() const override { return 0; }
 
   RectTransform* rectTransform() const;
-  // The children placed by the last rebuild.
-  const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
 
   bool WantsUpdate() const override { return false; }
   void OnEnable() override;
@@ -57,6 +61,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   void SetChildAlongAxis(RectTransform* child, int axis, float pos, float scaleFactor = 1) const;
   void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size, float scaleFactor) const;
 
+  // The children to place, gathered by CalculateLayoutInputHorizontal of the running rebuild.
   std::vector<RectTransform*> rectChildren_;
 
  private:

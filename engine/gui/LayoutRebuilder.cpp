@@ -20,14 +20,15 @@ void CalcPass(RectTransform* rt, bool horizontal) {
   GameObject* go = rt->gameObject();
   if (!go || !go->activeInHierarchy()) return;
   std::vector<std::pair<ILayoutElement*, std::shared_ptr<LifeToken>>> elements;
-  bool group = false;
+  bool controller = false;
   for (auto& e : rt->uiComponents()) {
     if (!e.Usable()) continue;
-    group = group || e.group;
+    controller = controller || e.controller;
     if (e.element) elements.emplace_back(e.element, e.component->life());
   }
-  // A rect with neither elements nor a group cannot feed a layout above it.
-  if (elements.empty() && !group) return;
+  // A rect with neither elements nor controllers cannot feed a layout above it. Wherever the
+  // control pass below goes (through controllers), this pass has gone first.
+  if (elements.empty() && !controller) return;
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     if (RectTransform* c = AsRect(go->GetChild(i))) CalcPass(c, horizontal);
   }

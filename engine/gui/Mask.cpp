@@ -4,6 +4,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 
@@ -32,6 +33,10 @@ void Mask::OnDisable() {
   --rt->clippers_;
   rt->ClipperChanged();
   if (Graphic* g = graphic()) g->SetMaterialDirty();
+}
+
+void Mask::DeclareFields(FieldList<Mask>& f) {
+  f.Property("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic);
 }
 
 }  // namespace engine

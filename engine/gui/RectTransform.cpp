@@ -14,6 +14,7 @@
 #include "engine/gui/LayoutRebuilder.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 namespace {
@@ -158,8 +159,10 @@ void RectTransform::OnSizeChanged() {
   std::vector<std::pair<IRectTransformDimensionsListener*, std::shared_ptr<LifeToken>>> listeners;
   for (auto& e : uiComponents())
     if (e.listener && e.Usable()) listeners.emplace_back(e.listener, e.component->life());
-  for (auto& [l, life] : listeners)
-    if (life->alive) Guarded([&] { l->OnRectTransformDimensionsChange(); });
+  for (auto& entry : listeners) {
+    IRectTransformDimensionsListener* l = entry.first;
+    if (entry.second->alive) Guarded([&] { l->OnRectTransformDimensionsChange(); });
+  }
   LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
@@ -394,5 +397,16 @@ void RectTransform::OnHierarchyChanged() {
 }
 
 void RectTransform::ForceUpdateRectTransforms() { Canvas::ForceUpdateCanvases(); }
+
+void RectTransform::DeclareFields(FieldList<RectTransform>& f) {
+  // The anchored values are the truth and order-free: anchors, pivot and size may come in any order.
+  f.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
+  f.Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
+  f.Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
+  f.Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+  f.Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
+  f.Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
+  f.Property("localScale", &Transform::localScale, &Transform::SetLocalScale);
+}
 
 }  // namespace engine

@@ -13,6 +13,8 @@ namespace engine {
 
 class Canvas;
 class CanvasGroup;
+template <class T>
+class FieldList;
 class Graphic;
 class ILayoutController;
 class ILayoutElement;
@@ -60,6 +62,8 @@ class RectTransform : public Transform {
   RectTransform();
   ~RectTransform() override;
   const char* TypeName() const override { return "RectTransform"; }
+  // The fields templates set, for the component registry.
+  static void DeclareFields(FieldList<RectTransform>& f);
 
   Vector2 anchorMin() const { return anchorMin_; }
   void SetAnchorMin(Vector2 v);

@@ -121,6 +121,7 @@ void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(a
 std::size_t Engine::behaviourCount() const { return behaviours_.size() - tombstones_; }
 
 void Engine::Register(Behaviour* b) {
+  b->wantsUpdate_ = b->WantsUpdate();
   b->updateSlot_ = behaviours_.size();
   behaviours_.push_back(b);
 }
@@ -207,7 +208,7 @@ void Engine::RunUpdates(bool late) {
   std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->isActiveAndEnabled() || !b->WantsUpdate()) continue;
+    if (!b || !b->wantsUpdate_ || !b->started_ || !b->isActiveAndEnabled()) continue;
     if (late)
       Guarded([&] { b->LateUpdate(); });
     else
@@ -295,8 +296,9 @@ bool Engine::RoutineReady(detail::RoutineState& s) {
   switch (w.kind) {
     case Kind::None:
     case Kind::NextFrame: return true;
-    case Kind::ScaledTime: return time_ >= w.until;
-    case Kind::RealTime: return unscaledTime_ >= w.until;
+    // Sums of frame times drift below exact values (15 × 1/60 < 0.25), so allow a microsecond.
+    case Kind::ScaledTime: return time_ + 1e-6 >= w.until;
+    case Kind::RealTime: return unscaledTime_ + 1e-6 >= w.until;
     case Kind::Until:
     case Kind::While: {
       bool value = false;

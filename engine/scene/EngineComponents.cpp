@@ -1,4 +1,13 @@
+#include "engine/anim/Animator.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/GuiComponents.h"
 #include "engine/gui/GuiFields.h"
+#include "engine/gui/InputField.h"
+#include "engine/gui/ScrollRect.h"
+#include "engine/gui/Selectable.h"
+#include "engine/gui/Slider.h"
+#include "engine/gui/Toggle.h"
+#include "engine/gui/ToggleGroup.h"
 #include "engine/runtime/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -14,7 +23,16 @@ void DeclareTransformFields(FieldList<Transform>& f) {
 // to each class, so that a type no code refers to still reaches the program.
 void RegisterEngineComponents() {
   ComponentRegistry::Register<Transform>("Transform", &DeclareTransformFields);
+  RegisterGuiComponents();
   RegisterGuiGraphicsComponents();
+  ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<Selectable>("Selectable");
+  ComponentRegistry::Register<Button>("Button");
+  ComponentRegistry::Register<Toggle>("Toggle");
+  ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
+  ComponentRegistry::Register<InputField>("InputField");
+  ComponentRegistry::Register<ScrollRect>("ScrollRect");
+  ComponentRegistry::Register<Slider>("Slider");
 }
 
 }  // namespace engine

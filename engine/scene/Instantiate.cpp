@@ -64,9 +64,12 @@ GameObject* CopyStructure(const Node& node, GameObject* parent, bool root, TreeC
   for (auto& c : original->components()) {
     if (!c->IsAlive() || c.get() == from) continue;
     const ComponentRegistry::Type* type = ComponentRegistry::Of(*c);
-    if (!type)
+    if (!type) {
+      const Component& unknown = *c;
       throw TemplateError("", original->GetPath(),
-                          std::string("component type ") + typeid(*c).name() + " is not registered, so it cannot be copied");
+                          std::string("component type ") + typeid(unknown).name() +
+                              " is not registered, so it cannot be copied");
+    }
     Component* copy = go->AddComponentObject(type->create());
     if (type->isBehaviour)
       static_cast<Behaviour*>(copy)->SetEnabled(static_cast<Behaviour*>(c.get())->enabled());

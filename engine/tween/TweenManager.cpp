@@ -17,6 +17,11 @@ void Call(const std::function<void()>& fn) {
 
 }  // namespace
 
+TweenManager::~TweenManager() {
+  for (auto& c : tweens_) c->done = true;
+  for (auto& c : added_) c->done = true;
+}
+
 TweenManager& TweenManager::Current() { return PerEngine<TweenManager>::Get(); }
 TweenManager* TweenManager::Find() { return PerEngine<TweenManager>::Find(); }
 

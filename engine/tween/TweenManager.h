@@ -14,6 +14,12 @@ class TweenManager {
  public:
   static constexpr FramePhase kPhase = FramePhase::Animate;
 
+  TweenManager() = default;
+  // Handles that outlive their engine read as stopped.
+  ~TweenManager();
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
   // The manager of the running engine (made and hooked in on first use).
   static TweenManager& Current();
   // The same, or null when the running engine has no tween yet.

@@ -119,3 +119,25 @@ TEST_F(CanvasScalerTest, ChangingTheReferenceResolutionRescales) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/device/Screen.h"
+#include "engine/gui/Canvas.h"
+
+namespace engine {
+namespace {
+
+class CanvasFollowsScreenTest : public testing::EngineTest {};
+
+TEST_F(CanvasFollowsScreenTest, DeviceScreenChangesReachTheCanvases) {
+  Screen::SetResolution(1280, 720);
+  auto* root = GameObject::CreateWith<RectTransform>("canvas");
+  root->AddComponent<Canvas>();
+  Screen::SetResolution(1920, 1080);
+  EXPECT_EQ(Canvas::screenWidth(), 1920);
+  Screen::SetOrientation(ScreenOrientation::Portrait);
+  EXPECT_EQ(Canvas::screenWidth(), 1080);
+  EXPECT_TRUE(Canvas::screenIsPortrait());
+}
+
+}  // namespace
+}  // namespace engine

@@ -280,6 +280,20 @@ TEST_F(LayoutTest, ForceRebuildAppliesAtOnce) {
   ExpectPlaced(b, {100, 640, 400, 20});
 }
 
+TEST_F(LayoutTest, RebuildFromAFitterAboveAGroupSeesItsCurrentChildren) {
+  GameObject* outer = Panel();
+  outer->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::FitMode::Unconstrained);
+  GameObject* inner = MakeStretched("Inner", outer, false);
+  inner->AddComponent<VerticalLayoutGroup>()->SetChildForceExpandHeight(false);
+  GameObject* a = Label("A", inner, 100);
+  GameObject* b = Label("B", inner, 100);
+  StepFrames(1);
+  ExpectPlaced(b, {100, 680, 400, 20});
+  DestroyImmediate(a);
+  LayoutRebuilder::ForceRebuildLayoutImmediate(Rt(outer));
+  ExpectPlaced(b, {100, 700, 400, 20});
+}
+
 TEST_F(LayoutTest, NestedGroupsFollowAChangeDeepInside) {
   GameObject* panel = Panel();
   auto* column = panel->AddComponent<VerticalLayoutGroup>();

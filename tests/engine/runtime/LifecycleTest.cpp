@@ -118,7 +118,7 @@ TEST_F(LifecycleTest, DestroyedObjectReadsNullThroughHandles) {
   EXPECT_FALSE(pref);
   EXPECT_FALSE(base);
   EXPECT_EQ(pref.get(), nullptr);
-  EXPECT_THROW(pref->tag, MissingReferenceError);
+  EXPECT_THROW((void)pref->tag, MissingReferenceError);
   EXPECT_EQ(engine().activeScene().GetRootGameObjects().size(), 0u);
 }
 

@@ -227,3 +227,51 @@ TEST_F(RoutineTest, WaitForStartedRoutine) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RoutineTimingTest, WaitEndsOnTheFrameWhoseTimeReachesIt) {
+  Engine engine;
+  struct H : Behaviour {};
+  auto* h = GameObject::Create("h")->AddComponent<H>();
+  int frame = 0;
+  auto wait = [](int* at) -> Routine {
+    co_await Seconds(0.25);
+    *at = static_cast<int>(Time::frameCount());
+  };
+  h->StartRoutine(wait(&frame));
+  for (int i = 0; i < 20 && frame == 0; ++i) engine.Step(1.0 / 60.0);
+  EXPECT_EQ(frame, 15) << "fifteen 1/60 s frames make 0.25 s even though their float sum falls short";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Waits whose predicate owns something: the temporary lambda lives across the suspension and must
+// be destroyed exactly once.
+TEST(RoutineTemporaryTest, PredicateCapturesAreReleasedOnce) {
+  Engine engine;
+  struct H : Behaviour {};
+  auto* h = GameObject::Create("h")->AddComponent<H>();
+  auto shared = std::make_shared<int>(0);
+  auto body = [](std::shared_ptr<int> p) -> Routine {
+    co_await Until([p] { return *p > 0; });
+    co_await While([p] { return *p < 2; });
+    co_await Until([p, s = std::string(64, 'x')] { return !s.empty() && *p == 2; });
+  };
+  auto handle = h->StartRoutine(body(shared));
+  for (int i = 0; i < 5; ++i) engine.Step(1.0 / 60.0);
+  *shared = 1;
+  for (int i = 0; i < 5; ++i) engine.Step(1.0 / 60.0);
+  *shared = 2;
+  for (int i = 0; i < 5; ++i) engine.Step(1.0 / 60.0);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_EQ(shared.use_count(), 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -304,6 +304,7 @@ TEST_F(TweenTest, KillingInsideACallbackStopsThatTween) {
 }
 
 TEST(TweenEngineTest, EachEngineHasItsOwnTweens) {
+  Tween outlived;
   for (int round = 0; round < 3; ++round) {
     Engine e;
     EXPECT_EQ(Tween::ActiveCount(), 0) << "round " << round;
@@ -312,7 +313,10 @@ TEST(TweenEngineTest, EachEngineHasItsOwnTweens) {
     EXPECT_EQ(Tween::ActiveCount(), 1);
     e.Step(0.5);
     EXPECT_NEAR(go->transform()->localScale().x, 1.75f, 1e-3);  // OutQuad at half time
+    outlived = tw;
   }
+  EXPECT_FALSE(outlived.IsActive());  // its engine is gone
+  outlived.Complete();                // and completing it touches nothing
   EXPECT_THROW(Tween::Value(0.0f, 1.0f, 1, [](float) {}), std::logic_error);  // no engine running
 }
 

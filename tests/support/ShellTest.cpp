@@ -4,65 +4,12 @@
 
 #include "app/AppHooks.h"
 #include "app/ShellComponents.h"
-#include "engine/gui/Button.h"
-#include "engine/gui/Canvas.h"
-#include "engine/gui/CanvasScaler.h"
-#include "engine/gui/GuiFields.h"
-#include "engine/gui/HorizontalLayoutGroup.h"
-#include "engine/gui/RectTransform.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/gui/SpriteAtlas.h"
 #include "ui/Lt.h"
 #include "ui/UIPopup.h"
 
 namespace shelltest {
-
-namespace {
-
-template <class T, class Declare>
-void RegisterIfMissing(const char* name, Declare declare) {
-  if (!engine::ComponentRegistry::Find(name)) engine::ComponentRegistry::Register<T>(name, declare);
-}
-
-}  // namespace
-
-void EnsureGuiTypes() {
-  using namespace engine;
-  if (!ComponentRegistry::Find("Image")) RegisterGuiGraphicsComponents();
-  RegisterIfMissing<RectTransform>("RectTransform", [](FieldList<RectTransform>& f) {
-    f.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
-    f.Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
-    f.Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
-    f.Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
-    f.Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
-    f.Property("localScale", &Transform::localScale, &Transform::SetLocalScale);
-    f.Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
-  });
-  RegisterIfMissing<Canvas>("Canvas", [](FieldList<Canvas>& f) {
-    f.Property("sortingOrder", &Canvas::sortingOrder, &Canvas::SetSortingOrder);
-    f.Property("overrideSorting", &Canvas::overrideSorting, &Canvas::SetOverrideSorting);
-  });
-  RegisterIfMissing<CanvasScaler>("CanvasScaler", [](FieldList<CanvasScaler>& f) {
-    f.Property("uiScaleMode", &CanvasScaler::uiScaleMode, &CanvasScaler::SetUiScaleMode);
-    f.Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::SetScaleFactor);
-    f.Property("referenceResolution", &CanvasScaler::referenceResolution, &CanvasScaler::SetReferenceResolution);
-    f.Property("screenMatchMode", &CanvasScaler::screenMatchMode, &CanvasScaler::SetScreenMatchMode);
-    f.Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::SetMatchWidthOrHeight);
-    f.Property("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit,
-               &CanvasScaler::SetReferencePixelsPerUnit);
-  });
-  if (!ComponentRegistry::Find("Button")) ComponentRegistry::Register<Button>();
-  RegisterIfMissing<HorizontalLayoutGroup>("HorizontalLayoutGroup", [](FieldList<HorizontalLayoutGroup>& f) {
-    using G = HorizontalOrVerticalLayoutGroup;
-    f.Property("childAlignment", &LayoutGroup::childAlignment, &LayoutGroup::SetChildAlignment);
-    f.Property("spacing", &G::spacing, &G::SetSpacing);
-    f.Property("childControlWidth", &G::childControlWidth, &G::SetChildControlWidth);
-    f.Property("childControlHeight", &G::childControlHeight, &G::SetChildControlHeight);
-    f.Property("childForceExpandWidth", &G::childForceExpandWidth, &G::SetChildForceExpandWidth);
-    f.Property("childForceExpandHeight", &G::childForceExpandHeight, &G::SetChildForceExpandHeight);
-  });
-}
 
 void TestScene::DeclareFields(engine::FieldList<TestScene>& f) {
   SceneBase::DeclareFields(f);
@@ -92,7 +39,7 @@ std::string SceneJson(const std::string& name) {
   {"name": ")" + name + R"(", "rect": {},
    "components": [
      {"type": "Canvas"},
-     {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
+     {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5},
      {"type": "TestScene", "scene": ")" + name + R"("}
    ]}
 ]})";
@@ -102,7 +49,6 @@ std::string SceneJson(const std::string& name) {
 
 void ShellTest::SetUp() {
   UiTest::SetUp();
-  EnsureGuiTypes();
   RegisterShellComponents();
   engine::ComponentRegistry::Register<TestScene>();
   TestScene::journal.clear();
@@ -141,6 +87,11 @@ TestScene* ShellTest::StartInLogin() {
   auto* scene = dynamic_cast<TestScene*>(SceneBase::curScene());
   if (scene) scene->OnEnter();
   return scene;
+}
+
+engine::GameObject* ShellTest::sceneCanvas() {
+  SceneBase* scene = SceneBase::curScene();
+  return scene ? scene->gameObject() : nullptr;
 }
 
 }  // namespace shelltest

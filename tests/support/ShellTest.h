@@ -12,10 +12,6 @@
 
 namespace shelltest {
 
-// Registers the engine UI types the app's templates name (rects, canvases, scalers, buttons, row
-// layouts) where the engine has not registered them itself.
-void EnsureGuiTypes();
-
 // A scene object for tests: registers itself when it awakes, records its entries and exits, and
 // finishes its entry at once unless told to wait.
 class TestScene : public SceneBase {
@@ -43,8 +39,10 @@ class ShellTest : public engine::testing::UiTest {
 
   // Writes a resource file (path without ".json") into the private resources.
   void WriteResource(const std::string& path, const std::string& json);
-  // Loads "Login" at once and enters it, as start-up does.
+  // Loads "Login" at once and enters it, as start-up does. The fixture's own canvas goes with
+  // the scene it was made in; sceneCanvas() is the loaded scene's root canvas.
   TestScene* StartInLogin();
+  static engine::GameObject* sceneCanvas();
 
   std::unique_ptr<engine::testing::TempFolder> resources_;
 };

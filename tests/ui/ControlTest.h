@@ -10,7 +10,6 @@
 #include "engine/gui/Text.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/UiTest.h"
-#include "tests/support/ShellTest.h"
 #include "ui/Lt.h"
 
 // A UI test with the audio service ready and the text table reset, for the app's controls.
@@ -19,7 +18,6 @@ class ControlTest : public engine::testing::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     // Copies of live objects need every type of the copied tree in the registry.
-    shelltest::EnsureGuiTypes();
     RegisterAppComponents();
     Lt::Reset();
     SoundManager::optionSource = [] { return Option(); };

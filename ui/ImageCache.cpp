@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/SaveData.h"
+#include "app/SoundManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Sprite.h"
@@ -236,6 +238,9 @@ engine::Routine ImageCache::DownloadSound(std::string uri, engine::Action<float>
   const float length = end > 0 ? end - start : clip->length();
   if (onLoaded) onLoaded(length);
   if (!isPlay) co_return;
-  if (playSound) playSound(clip, start, end);
+  if (end > 0)
+    SoundManager::Play(clip, start, end);
+  else
+    SoundManager::Play(clip);
   co_await engine::Seconds(length);
 }

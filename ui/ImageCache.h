@@ -1,12 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/EnumText.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/gui/Image.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Math.h"
@@ -69,14 +67,11 @@ class ImageCache {
   static engine::Routine SetDownLoadedImage(std::string path, engine::Ref<engine::Image> image,
                                             engine::Action<> onLoadFail);
 
-  // Plays a clip through the audio service from start to end seconds (end 0: to its end). Until
-  // it is set, DownloadSound only loads.
-  static inline engine::Action<std::shared_ptr<engine::AudioClip>, float, float> playSound;
-
   // Loads the Ogg Vorbis sound at uri (".mp3" in it read as ".ogg"), from the cache's "sounds/"
   // folder when a file of its name lies there, else from the web; it is not written to the
   // cache. onLoaded gets the length to play (end - start when end > 0, else the clip's length),
-  // or 0 when the sound cannot be loaded. With isPlay it plays the sound and waits for that length.
+  // or 0 when the sound cannot be loaded. With isPlay it plays the sound on the audio service's
+  // sound channel (the range when end > 0) and waits for that length.
   static engine::Routine DownloadSound(std::string uri, engine::Action<float> onLoaded, bool isPlay, float start,
                                        float end);
 

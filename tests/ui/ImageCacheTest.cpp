@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "app/SaveData.h"
+#include "app/SoundManager.h"
 #include "devserver/BookContent.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/codec/ZipArchive.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
@@ -64,7 +67,6 @@ class ImageCacheTest : public engine::testing::EngineTest {
   }
   void TearDown() override {
     ImageCache::saveDataSource = nullptr;
-    ImageCache::playSound = nullptr;
     engine::WebClient::Shared().SetCaBundle({});
     EngineTest::TearDown();
     Address::Reset();
@@ -333,23 +335,29 @@ TEST_F(ImageCacheTest, SoundsAreLoadedAsOggAndPlayedForTheirLength) {
   const std::string ogg = Narration(dataDir() / "content");
   ASSERT_FALSE(ogg.empty());
   Serve("/snd/unit1.ogg", ogg);
-  std::vector<std::pair<float, float>> played;
-  ImageCache::playSound = [&played](std::shared_ptr<engine::AudioClip> clip, float start, float end) {
-    EXPECT_NEAR(clip->length(), 3.0f, 0.05f);
-    played.push_back({start, end});
-  };
+  SoundManager* sound = SoundManager::instance();
   float length = -1;
   RunToEnd(ImageCache::DownloadSound(server->Url("/snd/unit1.mp3?v=2"), [&length](float l) { length = l; }, false, 0, 0));
   EXPECT_NEAR(length, 3.0f, 0.05f);
   EXPECT_EQ(server->Requests().back().target, "/snd/unit1.ogg?v=2");
-  EXPECT_TRUE(played.empty());
+  EXPECT_FALSE(sound->soundSource().isPlaying()) << "loaded, not played";
 
   const double before = engine().time();
-  RunToEnd(ImageCache::DownloadSound(server->Url("/snd/unit1.ogg"), [&length](float l) { length = l; }, true, 1.0f,
-                                     1.5f));
+  bool rangePlayed = false;
+  float playedClipLength = 0;
+  const auto handle = host->StartRoutine(ImageCache::DownloadSound(
+      server->Url("/snd/unit1.ogg"), [&length](float l) { length = l; }, true, 1.0f, 1.5f));
+  ASSERT_TRUE(StepUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (sound->isRangePlaying() && sound->soundSource().clip()) {
+      rangePlayed = true;
+      playedClipLength = sound->soundSource().clip()->length();
+    }
+    return !handle.IsRunning();
+  }));
   EXPECT_FLOAT_EQ(length, 0.5f);
-  ASSERT_EQ(played.size(), 1u);
-  EXPECT_EQ(played[0], std::make_pair(1.0f, 1.5f));
+  EXPECT_TRUE(rangePlayed) << "the range plays on the sound channel";
+  EXPECT_NEAR(playedClipLength, 3.0f, 0.05f);
   EXPECT_GE(engine().time() - before, 0.5) << "waits for the range to play";
 
   // A sound already in the cache's sound folder is read from there.

@@ -59,6 +59,28 @@ TEST_F(HBBehaviourTest, SpawnedObjectBearsTheTemplateNameAtItsParentsOrigin) {
   EXPECT_TRUE(field->shouldHideMobileInput()) << "the label pass reaches nested inputs";
 }
 
+#if __has_include("ui/LTLabel.h")
+// Only objects named "lb_..." get their key's text, at any depth; the root itself is not visited.
+TEST_F(HBBehaviourTest, LabelPassFillsTheLbLabels) {
+  WriteResource("Prefabs/Labels", R"({"template": {
+    "name": "lb_Root", "rect": {},
+    "components": [{"type": "Text", "text": "root"}, {"type": "LTLabel", "key": "CLOSE"}],
+    "children": [
+      {"name": "lb_Title", "rect": {}, "components": [{"type": "Text", "text": "raw"}, {"type": "LTLabel", "key": "OK"}]},
+      {"name": "title", "rect": {}, "components": [{"type": "Text", "text": "raw"}, {"type": "LTLabel", "key": "CANCEL"}]},
+      {"name": "box", "rect": {}, "active": false, "children": [
+        {"name": "lb_Deep", "rect": {}, "components": [{"type": "Text", "text": "raw"}, {"type": "LTLabel", "key": "NOTICE"}]}]}
+    ]}})");
+  engine::GameObject* go = HBBehaviour::SpawnObj(engine::Resources::Load("Prefabs/Labels"), canvasObject(), true);
+  ASSERT_NE(go, nullptr);
+  auto text = [&](const char* path) { return go->Find(path)->GetComponent<engine::Text>()->text(); };
+  EXPECT_EQ(text("lb_Title"), Lt::text("OK"));
+  EXPECT_EQ(text("box/lb_Deep"), Lt::text("NOTICE")) << "inactive branches are visited too";
+  EXPECT_EQ(text("title"), "raw");
+  EXPECT_EQ(go->GetComponent<engine::Text>()->text(), "root");
+}
+#endif
+
 TEST_F(HBBehaviourTest, WithoutUnitScaleTheSpawnKeepsItsWorldScale) {
   engine::GameObject* parent = Parent({2, 2, 1});
   engine::GameObject* go = HBBehaviour::SpawnObj(engine::Resources::Load("Prefabs/Item"), parent, false);

@@ -11,6 +11,8 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/testing/UiInput.h"
 #include "tests/support/ShellTest.h"
+#include "app/UIBridge.h"
+#include "engine/gui/InputField.h"
 #include "ui/Alert.h"
 #include "ui/Atlas.h"
 #include "ui/Lt.h"
@@ -183,6 +185,26 @@ TEST_F(SceneBaseTest, EnteringPicksTheSceneAtlasAndTellsAnalytics) {
   scene->OnLeave();
   EXPECT_EQ(SceneBase::curScene(), nullptr);
   EXPECT_FALSE(SceneBase::curAtlas);
+}
+
+TEST_F(SceneBaseTest, UIBridgeRunsTheLabelPassOverTheWholeScene) {
+  WriteResource("Scenes/Login", R"({"scene": [
+    {"name": "Login", "rect": {}, "components": [{"type": "Canvas"}, {"type": "TestScene", "scene": "Login"}],
+     "children": [
+       {"name": "ui", "rect": {}, "components": [{"type": "UIBridge"}],
+        "children": [{"name": "panel", "rect": {}, "children": [
+          {"name": "field", "rect": {}, "components": [{"type": "InputField"}]}]}]},
+       {"name": "outside", "rect": {}, "components": [{"type": "InputField"}]}]}]})");
+  TestScene* scene = StartInLogin();
+  ASSERT_TRUE(scene);
+  auto* bridge = scene->gameObject()->GetComponentInChildren<UIBridge>();
+  ASSERT_NE(bridge, nullptr);
+  auto* nested = scene->gameObject()->Find("ui/panel/field")->GetComponent<engine::InputField>();
+  auto* outside = scene->gameObject()->Find("outside")->GetComponent<engine::InputField>();
+  EXPECT_FALSE(nested->shouldHideMobileInput());
+  bridge->Init(scene);
+  EXPECT_TRUE(nested->shouldHideMobileInput());
+  EXPECT_TRUE(outside->shouldHideMobileInput()) << "the pass covers the scene object's whole tree";
 }
 
 TEST_F(SceneBaseTest, TopRectIsTheSceneObjectsRect) {

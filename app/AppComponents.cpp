@@ -1,5 +1,7 @@
 #include "app/AppComponents.h"
 
+#include "app/AOSManager.h"
+#include "app/MobileManager.h"
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -17,19 +19,25 @@
 #include "ui/UITModalManager.h"
 
 void RegisterAppComponents() {
-  using engine::ComponentRegistry;
-  RegisterShellComponents();
-  ComponentRegistry::Register<SoundManager>();
-  ComponentRegistry::Register<LTLabel>();
-  ComponentRegistry::Register<UICButton>();
-  ComponentRegistry::Register<UICToggle>();
-  ComponentRegistry::Register<UICInputField>();
-  ComponentRegistry::Register<MobileKeyboardManager>();
-  ComponentRegistry::Register<TMPOpenLink>();
-  ComponentRegistry::Register<UICPlayButton>();
-  ComponentRegistry::Register<ScaleAnim>();
-  ComponentRegistry::Register<RotZ>();
-  ComponentRegistry::Register<UITCopyObject>();
-  ComponentRegistry::Register<UITModalManager>();
-  ComponentRegistry::Register<CountryObject>();
+  static const bool done = [] {
+    using engine::ComponentRegistry;
+    RegisterShellComponents();
+    ComponentRegistry::Register<MobileManager>();
+    ComponentRegistry::Register<AOSManager>();
+    ComponentRegistry::Register<SoundManager>();
+    ComponentRegistry::Register<LTLabel>();
+    ComponentRegistry::Register<UICButton>();
+    ComponentRegistry::Register<UICToggle>();
+    ComponentRegistry::Register<UICInputField>();
+    ComponentRegistry::Register<MobileKeyboardManager>();
+    ComponentRegistry::Register<TMPOpenLink>();
+    ComponentRegistry::Register<UICPlayButton>();
+    ComponentRegistry::Register<ScaleAnim>();
+    ComponentRegistry::Register<RotZ>();
+    ComponentRegistry::Register<UITCopyObject>();
+    ComponentRegistry::Register<UITModalManager>();
+    ComponentRegistry::Register<CountryObject>();
+    return true;
+  }();
+  (void)done;
 }

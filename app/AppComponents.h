@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers every component type of the app that scenes and templates name, so that they can be
-// loaded by name. Idempotent.
+// Registers every component type of the app, so templates and scenes can name them. Call it once
+// before the first scene loads; calling it again does nothing.
 void RegisterAppComponents();

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/AppComponents.h"
 #include "engine/device/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   engine::Engine engine;
+  RegisterAppComponents();
   engine::SceneManager::sceneLoaded().Add([](engine::Scene& scene) {
     std::printf("quendle: scene %s loaded\n", scene.name().c_str());
     std::fflush(stdout);

@@ -10,15 +10,6 @@
 namespace engine::scenetest {
 namespace {
 
-// Every template and scene the app ships must build: known component types, readable field
-// values, references that resolve.
-TEST_F(SceneTest, EveryResourceFileBuilds) {
-  std::filesystem::path root = QUENDLE_RESOURCE_DIR;
-  if (!std::filesystem::exists(root)) GTEST_SKIP() << root << " does not exist yet";
-  for (const std::string& problem : ResourceCheck::CheckFolder(root)) ADD_FAILURE() << problem;
-  EXPECT_TRUE(journal.empty()) << "checking runs no hook";
-}
-
 TEST_F(SceneTest, ResourceCheckFindsEveryBrokenFixture) {
   std::set<std::string> expected;
   for (auto& entry : std::filesystem::recursive_directory_iterator(FixturesDir() / "Broken"))

@@ -9,11 +9,13 @@
 #include <thread>
 
 #include "app/AppComponents.h"
+#include "app/Settings.h"
 #include "engine/device/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/FilePreferenceStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/web/WebClient.h"
 
 namespace {
 
@@ -23,16 +25,18 @@ void OnSignal(int) { interrupted = true; }
 
 void Usage() {
   std::puts(
-      "usage: quendle [--headless] [--frames N] [--data DIR]\n"
+      "usage: quendle [--headless] [--frames N] [--data DIR] [--settings FILE]\n"
       "  --headless   run without a window\n"
       "  --frames N   run N frames as fast as possible, then exit\n"
-      "  --data DIR   keep the app's data (preferences, downloads) in DIR");
+      "  --data DIR   keep the app's data (preferences, downloads) in DIR\n"
+      "  --settings FILE  settings laid over resources/settings.json (hosts, keys, CA bundle)");
 }
 
 struct Options {
   bool headless = false;
   long frames = -1;
   std::string data;
+  std::string settings;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
@@ -50,6 +54,8 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       }
     } else if (a == "--data" && i + 1 < argc) {
       o.data = argv[++i];
+    } else if (a == "--settings" && i + 1 < argc) {
+      o.settings = argv[++i];
     } else if (a == "--help" || a == "-h") {
       Usage();
       exitCode = 0;
@@ -70,6 +76,15 @@ int main(int argc, char** argv) {
   Options options;
   int exitCode = 0;
   if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
+
+  try {
+    Settings::LoadDefaults();
+    if (!options.settings.empty()) Settings::Load(options.settings);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quendle: %s\n", e.what());
+    return 2;
+  }
+  if (std::string ca = Settings::Get("tls.caBundle"); !ca.empty()) engine::WebClient::Shared().SetCaBundle(ca);
 
   if (!options.data.empty()) {
     std::filesystem::path root = std::filesystem::absolute(options.data);

@@ -5,6 +5,8 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "net/GSConn.h"
+#include "net/PacketWaiter.h"
 #include "ui/CountryObject.h"
 #include "ui/LTLabel.h"
 #include "ui/MobileKeyboardManager.h"
@@ -24,6 +26,8 @@ void RegisterAppComponents() {
     RegisterShellComponents();
     ComponentRegistry::Register<MobileManager>();
     ComponentRegistry::Register<AOSManager>();
+    ComponentRegistry::Register<GSConn>();
+    ComponentRegistry::Register<PacketWaiter>();
     ComponentRegistry::Register<SoundManager>();
     ComponentRegistry::Register<LTLabel>();
     ComponentRegistry::Register<UICButton>();

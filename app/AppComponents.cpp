@@ -2,6 +2,7 @@
 
 #include "app/AOSManager.h"
 #include "app/MobileManager.h"
+#include "app/Model.h"
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -26,6 +27,7 @@ void RegisterAppComponents() {
     RegisterShellComponents();
     ComponentRegistry::Register<MobileManager>();
     ComponentRegistry::Register<AOSManager>();
+    ComponentRegistry::Register<Model>();
     ComponentRegistry::Register<GSConn>();
     ComponentRegistry::Register<PacketWaiter>();
     ComponentRegistry::Register<SoundManager>();

@@ -134,7 +134,35 @@ TEST_F(BookContentTest, RoutesNameEveryCoverAndPackageExactly) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(paths, expected);
   EXPECT_EQ(BookContent::PackagePath(content.courses()[0]), "/xarrow/quendle/book/101/book101.zip");
+  auto package = content.Lookup("/xarrow/quendle/book/101/book101.zip");
+  ASSERT_TRUE(package);
+  EXPECT_EQ(package->path, content.PackageFile(content.courses()[0]));
+  EXPECT_EQ(package->contentType, "application/zip");
+  EXPECT_EQ(content.Lookup("/xarrow/quendle/cover/101.png")->contentType, "image/png");
+  EXPECT_FALSE(content.Lookup("/xarrow/quendle/cover/101.png?v=1")) << "the query is the caller's to strip";
+  EXPECT_FALSE(content.Lookup("/xarrow/quendle/book/101/../101/book101.zip"));
   EXPECT_EQ(BookContent::CoverPath(content.courses()[0]), "/xarrow/quendle/cover/101.png?v=1");
+}
+
+}  // namespace
+
+#include "tests/devserver/DevServerFixture.h"
+
+namespace {
+
+using ServedBooksTest = devtest::DevServerTest;
+
+// The running backend serves the sample courses' packages and covers it made at start.
+TEST_F(ServedBooksTest, PackagesAndCoversAreServed) {
+  for (const auto& course : devserver::BookContent::SampleCourses()) {
+    auto package = Get(devserver::BookContent::PackagePath(course));
+    EXPECT_EQ(package.status, 200) << devserver::BookContent::PackagePath(course);
+    EXPECT_EQ(package.body.substr(0, 2), "PK") << "a zip archive";
+    auto cover = Get(devserver::BookContent::CoverPath(course));
+    EXPECT_EQ(cover.status, 200);
+    EXPECT_EQ(cover.body.substr(1, 3), "PNG");
+  }
+  EXPECT_EQ(Get(std::string(devserver::BookContent::kRoot) + "/book/none.zip").status, 404);
 }
 
 }  // namespace

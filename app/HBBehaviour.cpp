@@ -1,6 +1,7 @@
 #include "app/HBBehaviour.h"
 
 #include "app/AppHooks.h"
+#include "app/Model.h"
 #include "app/SceneBase.h"
 #include "app/ShellComponents.h"
 #include "app/ScreenLoading.h"
@@ -83,6 +84,23 @@ ScreenLoading* HBBehaviour::screenLoading() {
   engine::DontDestroyOnLoad(go);
   overlay = loading;
   return loading;
+}
+
+Model* HBBehaviour::_model() { return Model::instance(); }
+
+UserInfo* HBBehaviour::_userInfo() {
+  Model* m = Model::instance();
+  return m ? m->userInfo().get() : nullptr;
+}
+
+SaveData* HBBehaviour::_saveData() {
+  Model* m = Model::instance();
+  return m ? m->saveData() : nullptr;
+}
+
+GSConn* HBBehaviour::_gsConn() {
+  Model* m = Model::instance();
+  return m ? m->gsconn() : nullptr;
 }
 
 void HBBehaviour::SetUI(engine::GameObject* parent) {

@@ -17,8 +17,19 @@ class ScreenLoading;
 
 // Base of the app's behaviours: spawning from templates with the label pass, the shared loading
 // overlay, and the scene-switch clean-up.
+class GSConn;
+class Model;
+class SaveData;
+class UserInfo;
+
 class HBBehaviour : public engine::Behaviour {
  public:
+  // The app model and its services; null before the model exists.
+  static Model* _model();
+  static UserInfo* _userInfo();
+  static SaveData* _saveData();
+  static GSConn* _gsConn();
+
   // The rect of the current scene object and its size (the screen in UI units); null and zero
   // while no scene is registered.
   static engine::RectTransform* _topRectTransform();

@@ -3,13 +3,40 @@
 #include "app/AOSManager.h"
 #include "app/MobileManager.h"
 #include "app/ShellComponents.h"
+#include "app/SoundManager.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "ui/CountryObject.h"
+#include "ui/LTLabel.h"
+#include "ui/MobileKeyboardManager.h"
+#include "ui/RotZ.h"
+#include "ui/ScaleAnim.h"
+#include "ui/TMPOpenLink.h"
+#include "ui/UICButton.h"
+#include "ui/UICInputField.h"
+#include "ui/UICPlayButton.h"
+#include "ui/UICToggle.h"
+#include "ui/UITCopyObject.h"
+#include "ui/UITModalManager.h"
 
 void RegisterAppComponents() {
   static const bool done = [] {
+    using engine::ComponentRegistry;
     RegisterShellComponents();
-    engine::ComponentRegistry::Register<MobileManager>();
-    engine::ComponentRegistry::Register<AOSManager>();
+    ComponentRegistry::Register<MobileManager>();
+    ComponentRegistry::Register<AOSManager>();
+    ComponentRegistry::Register<SoundManager>();
+    ComponentRegistry::Register<LTLabel>();
+    ComponentRegistry::Register<UICButton>();
+    ComponentRegistry::Register<UICToggle>();
+    ComponentRegistry::Register<UICInputField>();
+    ComponentRegistry::Register<MobileKeyboardManager>();
+    ComponentRegistry::Register<TMPOpenLink>();
+    ComponentRegistry::Register<UICPlayButton>();
+    ComponentRegistry::Register<ScaleAnim>();
+    ComponentRegistry::Register<RotZ>();
+    ComponentRegistry::Register<UITCopyObject>();
+    ComponentRegistry::Register<UITModalManager>();
+    ComponentRegistry::Register<CountryObject>();
     return true;
   }();
   (void)done;

@@ -1,0 +1,169 @@
+#include "devserver/Backend.h"
+
+#include "devserver/ResultCodes.h"
+#include "engine/json/Json.h"
+#include "engine/runtime/Clock.h"
+
+namespace devserver {
+namespace {
+
+using engine::json::Value;
+
+Value Num(double n) { return Value::Number(n); }
+
+Value Agreement(int id, const std::string& link) {
+  Value v = Value::NewObject();
+  v.Set("id", Num(id));
+  v.Set("link", Value::Text(link));
+  return v;
+}
+
+// The speech-match thresholds, as rates from 0 to 1.
+Value SpeechRecognize() {
+  Value word = Value::NewObject();
+  word.Set("match_rate", Num(0.6));
+  word.Set("match_avg_rate", Num(0.7));
+  word.Set("match_retry_rate", Num(0.4));
+  Value sentence = Value::NewObject();
+  sentence.Set("match_rate", Num(0.5));
+  sentence.Set("match_avg_rate", Num(0.6));
+  sentence.Set("match_avg_cnt", Num(3));
+  Value v = Value::NewObject();
+  v.Set("word", std::move(word));
+  v.Set("sentence", std::move(sentence));
+  v.Set("rescore_rate", Num(1.2));
+  return v;
+}
+
+}  // namespace
+
+std::string Backend::Key(std::string_view call, bool secondApi) {
+  return (secondApi ? "2:" : "1:") + std::string(call);
+}
+
+Backend::Backend() {
+  auto main = [this](std::string_view call, Handler h) { calls_[Key(call, false)] = std::move(h); };
+  auto second = [this](std::string_view call, Handler h) { calls_[Key(call, true)] = std::move(h); };
+  Accounts& a = accounts_;
+
+  main("ZDConfig/quendle_info", [this](const CallRequest& r) { return ServerCheck(r); });
+  main("ZDConfig/send_log", [this](const CallRequest& r) { return SendLog(r); });
+  main("ZDUsers/login", [&a](const CallRequest& r) { return a.Login(r); });
+  main("ZDUsers/loginAsGuest", [&a](const CallRequest& r) { return a.GuestLogin(r); });
+  main("ZDUsers/loginByXRSESSION", [&a](const CallRequest& r) { return a.SessionLogin(r); });
+  main("ZDUsers/register", [&a](const CallRequest& r) { return a.Register(r); });
+  main("ZDUsers/updateAccount", [&a](const CallRequest& r) { return a.UpdateAccount(r); });
+  main("ZDUsers/getCharList", [&a](const CallRequest& r) { return a.GetCharList(r); });
+  main("ZDUsers/createCharacter", [&a](const CallRequest& r) { return a.CreateCharacter(r); });
+  main("ZDUsers/logout", [&a](const CallRequest& r) { return a.Logout(r); });
+
+  second("User/AddErrorLog", [this](const CallRequest& r) { return AddErrorLog(r); });
+  second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
+  second("Quendle/GetUserRegType", [&a](const CallRequest& r) { return a.GetUserRegType(r); });
+}
+
+bool Backend::HasCall(std::string_view call, bool secondApi) const {
+  return calls_.find(Key(call, secondApi)) != calls_.end();
+}
+
+std::optional<CallReply> Backend::Handle(const CallRequest& request) {
+  auto it = calls_.find(Key(request.call, request.secondApi));
+  if (it == calls_.end()) return std::nullopt;
+  return it->second(request);
+}
+
+CallReply Backend::ServerCheck(const CallRequest& request) {
+  Value status = Value::NewObject();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    status.Set("code", Num(static_cast<int>(status_)));
+    status.Set("message", Value::Text(statusMessage_));
+  }
+  Value agreement = Value::NewArray();
+  agreement.Add(Agreement(0, request.origin + "/web/terms/play.html"));
+  agreement.Add(Agreement(1, request.origin + "/web/terms/privacy.html"));
+  agreement.Add(Agreement(2, request.origin + "/web/terms/marketing.html"));
+  Value lastUpdate = Value::NewObject();
+  lastUpdate.Set("language_pack", Value::Text(content_.LanguageVersion()));
+
+  Value data = Value::NewObject();
+  data.Set("country_code", Value::Text(country()));
+  data.Set("service_status", std::move(status));
+  data.Set("agreement", std::move(agreement));
+  data.Set("speech_recognize", SpeechRecognize());
+  data.Set("last_update", std::move(lastUpdate));
+  return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+}
+
+CallReply Backend::SendLog(const CallRequest& request) {
+  UsageLogEntry entry;
+  entry.userId = request.fields.Get("user_id");
+  entry.logType = request.fields.Get("log_type");
+  for (const char* key : {"log_value1", "log_value2", "log_value3", "log_value4"})
+    entry.values.push_back(request.fields.Get(key));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    usageLogs_.push_back(std::move(entry));
+  }
+  return Envelope(codes::SUCCESS).Reply();
+}
+
+CallReply Backend::AddErrorLog(const CallRequest& request) {
+  ErrorLogEntry entry;
+  entry.userId = request.fields.Get("user_id");
+  entry.pathInfo = request.fields.Get("pathInfo");
+  entry.queryString = request.fields.Get("queryString");
+  entry.description = request.fields.Get("description");
+  entry.received = engine::Clock::Now().ToString("yyyy-MM-dd HH:mm:ss");
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    errorLogs_.push_back(std::move(entry));
+  }
+  return Envelope(codes::V2_SUCCESS).Data(Value::NewObject()).Reply();
+}
+
+void Backend::SetServiceStatus(ServiceStatus status, std::string message) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  status_ = status;
+  statusMessage_ = std::move(message);
+}
+
+ServiceStatus Backend::serviceStatus() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return status_;
+}
+
+void Backend::SetCountry(std::string country) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  country_ = std::move(country);
+}
+
+std::string Backend::country() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return country_;
+}
+
+std::vector<ErrorLogEntry> Backend::ErrorLogs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return errorLogs_;
+}
+
+std::vector<UsageLogEntry> Backend::UsageLogs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return usageLogs_;
+}
+
+void Backend::Reset() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    status_ = ServiceStatus::None;
+    statusMessage_.clear();
+    country_ = "kr";
+    errorLogs_.clear();
+    usageLogs_.clear();
+  }
+  accounts_.Clear();
+  content_.Reset();
+}
+
+}  // namespace devserver

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devserver/Accounts.h"
+#include "devserver/CallReply.h"
+#include "devserver/ContentStore.h"
+
+namespace devserver {
+
+// The service state the server check reports.
+enum class ServiceStatus { None = 0, DbError = 100, Close = 200, Ready = 300, Notice = 400 };
+
+// What the app reported through the error log.
+struct ErrorLogEntry {
+  std::string userId;
+  std::string pathInfo;     // the scene the app was in
+  std::string queryString;  // the error message
+  std::string description;  // the stack trace
+  std::string received;     // "yyyy-MM-dd HH:mm:ss", local time
+};
+
+// A usage log of the app.
+struct UsageLogEntry {
+  std::string userId;
+  std::string logType;
+  std::vector<std::string> values;  // log_value1 .. log_value4
+};
+
+// The calls of the backend protocol: a table from the call's path under its host to a handler.
+// The transport (Server) decides what reaches it.
+class Backend {
+ public:
+  Backend();
+
+  // The reply of a call; none when neither host has that call.
+  std::optional<CallReply> Handle(const CallRequest& request);
+  bool HasCall(std::string_view call, bool secondApi) const;
+
+  ContentStore& content() { return content_; }
+  Accounts& accounts() { return accounts_; }
+
+  void SetServiceStatus(ServiceStatus status, std::string message);
+  ServiceStatus serviceStatus() const;
+  // The connection country the server check reports, as sent ("kr"; the app upper-cases it).
+  void SetCountry(std::string country);
+  std::string country() const;
+
+  std::vector<ErrorLogEntry> ErrorLogs() const;
+  std::vector<UsageLogEntry> UsageLogs() const;
+
+  // Forgets the accounts, logs and switches of the run; the content goes back to its files.
+  void Reset();
+
+ private:
+  using Handler = std::function<CallReply(const CallRequest&)>;
+  static std::string Key(std::string_view call, bool secondApi);
+
+  CallReply ServerCheck(const CallRequest& request);
+  CallReply SendLog(const CallRequest& request);
+  CallReply AddErrorLog(const CallRequest& request);
+
+  std::map<std::string, Handler, std::less<>> calls_;
+  ContentStore content_;
+  Accounts accounts_;
+
+  mutable std::mutex mutex_;
+  ServiceStatus status_ = ServiceStatus::None;
+  std::string statusMessage_;
+  std::string country_ = "kr";
+  std::vector<ErrorLogEntry> errorLogs_;
+  std::vector<UsageLogEntry> usageLogs_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,51 @@
+#include "devserver/CallReply.h"
+
+#include "engine/json/Writer.h"
+
+namespace devserver {
+
+using engine::json::Value;
+
+Envelope::Envelope(int code, std::string_view message) : code_(code), result_(Value::NewObject()) {
+  result_.Set("code", Value::Number(code));
+  result_.Set("message", Value::Text(message));
+}
+
+Envelope& Envelope::Data(Value data) {
+  result_.Set("data", std::move(data));
+  return *this;
+}
+
+Envelope& Envelope::Member(std::string_view key, Value value) {
+  result_.Set(key, std::move(value));
+  return *this;
+}
+
+Envelope& Envelope::Integer(std::string_view key, std::int64_t value) {
+  integers_.emplace_back(std::string(key), value);
+  return *this;
+}
+
+std::string Envelope::Text() const {
+  std::string result = engine::json::Write(result_);
+  // The writer's compact form ends the object with its closing brace.
+  result.pop_back();
+  for (const auto& [key, n] : integers_) {
+    result += ',';
+    result += engine::json::Write(Value::Text(key));
+    result += ':';
+    result += std::to_string(n);
+  }
+  result += '}';
+  return "{\"result\":" + result + "}";
+}
+
+CallReply Envelope::Reply(int status) const {
+  CallReply r;
+  r.status = status;
+  r.body = Text();
+  r.resultCode = code_;
+  return r;
+}
+
+}  // namespace devserver

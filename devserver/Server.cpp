@@ -1,0 +1,618 @@
+#include "devserver/Server.h"
+
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#include <httplib.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "devserver/ResultCodes.h"
+#include "engine/json/Json.h"
+#include "engine/runtime/Clock.h"
+
+namespace devserver {
+namespace {
+
+using engine::json::Value;
+
+constexpr std::string_view kControlPrefix = "/__control/";
+constexpr std::string_view kConstantsFile = "api/json/orrinvale_const.json";
+// The second API host's two bases (the regular one and the one for China).
+constexpr std::string_view kSecondApiPrefixes[] = {"/asp/", "/asp-cn/"};
+constexpr std::string_view kCdnPrefixes[] = {"/xarrow/quendle/", "/xarrow/orrinvale/"};
+constexpr std::string_view kWebPrefix = "/web/";
+
+std::string Upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+  return s;
+}
+
+std::optional<long long> ParseInt(std::string_view text, long long min, long long max) {
+  long long n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < min || n > max) return std::nullopt;
+  return n;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::string RawQuery(const std::string& target) {
+  const std::size_t q = target.find('?');
+  return q == std::string::npos ? std::string() : target.substr(q + 1);
+}
+
+bool IsFormBody(const httplib::Request& req) {
+  const std::string type = req.get_header_value("Content-Type");
+  return StartsWith(type, "application/x-www-form-urlencoded");
+}
+
+// The form of a request: its form body, else its query; a multipart upload adds its text parts.
+FormFields FieldsOf(const httplib::Request& req, const std::string& query) {
+  FormFields fields = IsFormBody(req) && !req.body.empty() ? FormFields::Parse(req.body) : FormFields::Parse(query);
+  for (const auto& [name, part] : req.files)
+    if (part.filename.empty()) fields.Add(name, part.content);
+  return fields;
+}
+
+// The XRSESSION value among the request's cookies.
+std::string SessionOf(const httplib::Request& req) {
+  for (auto [it, end] = req.headers.equal_range("Cookie"); it != end; ++it) {
+    std::string_view rest = it->second;
+    while (!rest.empty()) {
+      const std::size_t semi = rest.find(';');
+      std::string_view pair = rest.substr(0, semi);
+      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+      while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
+      const std::size_t eq = pair.find('=');
+      if (eq != std::string_view::npos && pair.substr(0, eq) == "XRSESSION") return std::string(pair.substr(eq + 1));
+    }
+  }
+  return {};
+}
+
+// The path under a prefix of the list, or none.
+std::optional<std::string> Under(std::string_view path, std::initializer_list<std::string_view> prefixes) {
+  for (std::string_view p : prefixes)
+    if (StartsWith(path, p)) return std::string(path.substr(p.size()));
+  return std::nullopt;
+}
+
+std::optional<std::string> UnderSecondApi(std::string_view path) {
+  return Under(path, {kSecondApiPrefixes[0], kSecondApiPrefixes[1]});
+}
+
+std::optional<std::string> UnderCdn(std::string_view path) { return Under(path, {kCdnPrefixes[0], kCdnPrefixes[1]}); }
+
+const char* ServiceStatusName(ServiceStatus s) {
+  switch (s) {
+    case ServiceStatus::None: return "none";
+    case ServiceStatus::DbError: return "db_error";
+    case ServiceStatus::Close: return "close";
+    case ServiceStatus::Ready: return "ready";
+    case ServiceStatus::Notice: return "notice";
+  }
+  return "none";
+}
+
+std::optional<ServiceStatus> ParseServiceStatus(std::string_view text) {
+  if (text == "none" || text == "open" || text == "0") return ServiceStatus::None;
+  if (text == "db_error" || text == "100") return ServiceStatus::DbError;
+  if (text == "close" || text == "closed" || text == "200") return ServiceStatus::Close;
+  if (text == "ready" || text == "300") return ServiceStatus::Ready;
+  if (text == "notice" || text == "400") return ServiceStatus::Notice;
+  return std::nullopt;
+}
+
+Value RecordJson(const RequestRecord& r) {
+  Value headers = Value::NewArray();
+  for (const auto& [n, v] : r.headers) {
+    Value pair = Value::NewArray();
+    pair.Add(Value::Text(n));
+    pair.Add(Value::Text(v));
+    headers.Add(std::move(pair));
+  }
+  Value fields = Value::NewArray();
+  for (const auto& [k, v] : r.fields.fields()) {
+    Value pair = Value::NewArray();
+    pair.Add(Value::Text(k));
+    pair.Add(Value::Text(v));
+    fields.Add(std::move(pair));
+  }
+  Value out = Value::NewObject();
+  out.Set("method", Value::Text(r.method));
+  out.Set("path", Value::Text(r.path));
+  out.Set("query", Value::Text(r.query));
+  out.Set("headers", std::move(headers));
+  out.Set("fields", std::move(fields));
+  return out;
+}
+
+}  // namespace
+
+// What a request gets back.
+struct Server::Answer {
+  int status = 200;
+  std::string body;
+  std::string contentType = "text/plain";
+  std::optional<int> resultCode;
+  std::vector<std::string> setCookies;
+  bool reset = false;  // close the connection instead
+  std::optional<std::filesystem::path> file;
+
+  static Answer Text(int status, std::string body) {
+    Answer a;
+    a.status = status;
+    a.body = std::move(body);
+    return a;
+  }
+  static Answer Json(int status, std::string body) {
+    Answer a = Text(status, std::move(body));
+    a.contentType = "application/json";
+    return a;
+  }
+  static Answer From(CallReply reply) {
+    Answer a = Text(reply.status, std::move(reply.body));
+    a.contentType = std::move(reply.contentType);
+    a.resultCode = reply.resultCode;
+    a.setCookies = std::move(reply.setCookies);
+    return a;
+  }
+};
+
+Server::Server(Options options) : options_(std::move(options)) {
+  if (options_.contentFolder.empty()) options_.contentFolder = ContentStore::DefaultFolder();
+}
+
+Server::~Server() { Stop(); }
+
+void Server::Start(int port) {
+  if (port < 0 || port > 65535) throw std::invalid_argument("a port is from 0 to 65535");
+  if (options_.dataFolder.empty()) throw std::invalid_argument("the development backend needs a data folder");
+  if (options_.checkTokens && options_.tokenKey.empty())
+    throw std::invalid_argument("the development backend needs the token signing key to check access tokens");
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (server_) throw std::logic_error("the development backend is already running");
+  }
+
+  certificates_ = Certificates::Ensure(options_.dataFolder / "certificates");
+  backend_.content().Load(options_.contentFolder);
+  tokens_ = std::make_unique<AccessTokenCheck>(options_.tokenKey);
+
+  // A client that goes away in the middle of a reply must not end the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  auto server = std::make_unique<httplib::SSLServer>(certificates_.serverCert.c_str(), certificates_.serverKey.c_str());
+  if (!server->is_valid()) throw std::runtime_error("the development backend's certificate or key does not load");
+  // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
+  // backend share the port unnoticed.
+  server->set_socket_options([](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  server->new_task_queue = [] { return new httplib::ThreadPool(16); };
+  server->set_keep_alive_max_count(1000);
+  // Idle kept-alive connections hold a serving thread; a short time-out lets Stop finish soon.
+  server->set_keep_alive_timeout(2);
+  server->set_tcp_nodelay(true);
+  const httplib::Server::Handler dispatch = [this](const httplib::Request& req, httplib::Response& res) {
+    Dispatch(req, res);
+  };
+  // The library answers 400 to a POST that has neither a length nor a chunked body, although
+  // such a request simply has an empty body (the app's first server check is one). Those are
+  // handled here, before the library would try to read a body.
+  server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    const bool bodyless = !req.has_header("Content-Length") && !req.has_header("Transfer-Encoding");
+    if (!bodyless || req.method == "GET" || req.method == "HEAD" || req.method == "OPTIONS")
+      return httplib::Server::HandlerResponse::Unhandled;
+    Dispatch(req, res);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  server->Get(".*", dispatch);
+  server->Post(".*", dispatch);
+  server->Put(".*", dispatch);
+  server->Patch(".*", dispatch);
+  server->Delete(".*", dispatch);
+  server->Options(".*", dispatch);
+
+  int bound = port;
+  if (port == 0) {
+    bound = server->bind_to_any_port("127.0.0.1");
+    if (bound <= 0) throw std::runtime_error("the development backend cannot bind a free port on 127.0.0.1");
+  } else if (!server->bind_to_port("127.0.0.1", port)) {
+    throw std::runtime_error("the development backend cannot listen on 127.0.0.1:" + std::to_string(port) +
+                             " (is the port taken?)");
+  }
+
+  std::lock_guard<std::mutex> lock(mutex_);
+  stopping_ = false;
+  port_ = bound;
+  server_ = std::move(server);
+  httplib::SSLServer* raw = server_.get();
+  thread_ = std::thread([raw] { raw->listen_after_bind(); });
+  // stop() does nothing before the accept loop runs, so wait for it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!raw->is_running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!raw->is_running()) {
+    raw->stop();
+    thread_.join();
+    server_.reset();
+    throw std::runtime_error("the development backend did not start serving");
+  }
+}
+
+void Server::Stop() {
+  std::unique_ptr<httplib::SSLServer> server;
+  std::thread thread;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!server_) return;
+    stopping_ = true;
+    server = std::move(server_);
+    thread = std::move(thread_);
+  }
+  stopWake_.notify_all();
+  server->stop();
+  if (thread.joinable()) thread.join();
+  server.reset();
+  std::lock_guard<std::mutex> lock(mutex_);
+  port_ = 0;
+}
+
+bool Server::running() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return server_ != nullptr;
+}
+
+int Server::port() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return port_;
+}
+
+std::string Server::origin() const { return "https://127.0.0.1:" + std::to_string(port()); }
+
+std::string Server::Url(std::string_view path) const { return origin() + std::string(path); }
+
+std::filesystem::path Server::caFile() const { return certificates_.caCert; }
+
+bool Server::Pause(std::chrono::milliseconds delay) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return !stopWake_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+void Server::Log(const std::string& line) {
+  if (!options_.log) return;
+  std::lock_guard<std::mutex> lock(logMutex_);
+  options_.log(line);
+}
+
+// --- Test controls.
+
+void Server::AddRule(ReplyRule rule) { rules_.Add(std::move(rule)); }
+
+void Server::DelayReplies(std::chrono::milliseconds delay, std::string path, int times) {
+  ReplyRule r;
+  r.path = std::move(path);
+  r.times = times;
+  r.delay = delay;
+  AddRule(std::move(r));
+}
+
+void Server::FailReplies(ReplyRule::Action how, std::string path, int times) {
+  if (how != ReplyRule::Action::Status500 && how != ReplyRule::Action::Reset)
+    throw std::invalid_argument("a failed reply is an HTTP 500 or a reset connection");
+  ReplyRule r;
+  r.path = std::move(path);
+  r.times = times;
+  r.action = how;
+  AddRule(std::move(r));
+}
+
+void Server::AnswerResultCode(int code, std::string message, std::string path, int times) {
+  ReplyRule r;
+  r.path = std::move(path);
+  r.times = times;
+  r.action = ReplyRule::Action::ResultCode;
+  r.resultCode = code;
+  r.message = std::move(message);
+  AddRule(std::move(r));
+}
+
+void Server::AddCookies(std::vector<std::string> setCookies, std::string path, int times) {
+  for (const std::string& c : setCookies)
+    if (c.find_first_of("\r\n") != std::string::npos) throw std::invalid_argument("a cookie cannot hold a line break");
+  ReplyRule r;
+  r.path = std::move(path);
+  r.times = times;
+  r.setCookies = std::move(setCookies);
+  AddRule(std::move(r));
+}
+
+void Server::SetServiceStatus(ServiceStatus status, std::string message) {
+  backend_.SetServiceStatus(status, std::move(message));
+}
+
+void Server::SetCountry(std::string country) { backend_.SetCountry(std::move(country)); }
+
+std::size_t Server::RequestCount(std::string_view path) const {
+  return requests_.Count(ReplyRules::NormalisePath(path));
+}
+
+std::optional<RequestRecord> Server::LastRequest(std::string_view path) const {
+  return requests_.Last(ReplyRules::NormalisePath(path));
+}
+
+std::optional<RequestRecord> Server::LastRequest() const { return requests_.Last(); }
+
+void Server::ResetControls() {
+  rules_.Clear();
+  requests_.Clear();
+  backend_.Reset();
+}
+
+// --- Serving.
+
+void Server::Dispatch(const httplib::Request& req, httplib::Response& res) {
+  const auto started = std::chrono::steady_clock::now();
+  if (options_.controls && StartsWith(req.path, kControlPrefix)) {
+    HandleControl(req, res);
+    return;
+  }
+
+  RequestRecord record;
+  record.method = req.method;
+  record.path = req.path;
+  record.query = RawQuery(req.target);
+  for (const auto& [n, v] : req.headers) record.headers.emplace_back(n, v);
+  record.fields = FieldsOf(req, record.query);
+  requests_.Add(record);
+
+  Answer answer;
+  std::vector<std::string> extraCookies;
+  std::optional<ReplyRule> rule = rules_.Take(req.path);
+  if (rule && rule->delay.count() > 0 && !Pause(rule->delay)) {
+    answer = Answer::Text(503, "the development backend is stopping");
+  } else if (rule && rule->action == ReplyRule::Action::Reset) {
+    answer.reset = true;
+  } else if (rule && rule->action == ReplyRule::Action::Status500) {
+    answer = Answer::Text(500, "failure asked for by a test");
+  } else if (rule && rule->action == ReplyRule::Action::ResultCode) {
+    answer = Answer::From(Envelope(rule->resultCode, rule->message).Reply());
+  } else {
+    answer = Serve(req, record);
+  }
+  if (rule) extraCookies = rule->setCookies;
+
+  std::string line = req.method + " " + req.path + " ";
+  if (answer.reset) {
+    // The reply is written into a socket that no longer sends: the client sees the
+    // connection end with nothing.
+    if (req.ssl) ::shutdown(SSL_get_fd(req.ssl), SHUT_RDWR);
+    res.status = 500;
+    line += "reset";
+  } else {
+    res.status = answer.status;
+    for (const std::string& c : extraCookies) res.set_header("Set-Cookie", c);
+    for (const std::string& c : answer.setCookies) res.set_header("Set-Cookie", c);
+    if (answer.file) {
+      std::ifstream in(*answer.file, std::ios::binary);
+      if (in) {
+        std::ostringstream data;
+        data << in.rdbuf();
+        res.set_content(std::move(data).str(), answer.contentType);
+      } else {
+        res.status = 500;
+      }
+    } else {
+      res.set_content(std::move(answer.body), answer.contentType);
+    }
+    line += std::to_string(res.status);
+    if (answer.resultCode) line += " code " + std::to_string(*answer.resultCode);
+  }
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  Log(line + " (" + std::to_string(ms.count()) + " ms)");
+}
+
+std::optional<Server::Answer> Server::ServeFile(const std::string& path) {
+  std::optional<std::string> relative;
+  if (auto rest = UnderSecondApi(path); rest && StartsWith(*rest, "upload/")) {
+    const std::string under = rest->substr(std::string_view("upload/").size());
+    if (under == kConstantsFile) return Answer::Json(200, backend_.content().ConstantsJson(origin()));
+    relative = "upload/" + under;
+  } else if (auto cdn = UnderCdn(path)) {
+    if (*cdn == "language.json") return Answer::Json(200, backend_.content().LanguageJson());
+    relative = "cdn/" + *cdn;
+  } else if (StartsWith(path, kWebPrefix)) {
+    relative = "web/" + path.substr(kWebPrefix.size());
+  }
+  if (!relative) return std::nullopt;
+  auto file = backend_.content().Find(*relative);
+  if (!file) return Answer::Text(404, "no such file");
+  Answer a;
+  a.file = file->path;
+  a.contentType = file->contentType;
+  return a;
+}
+
+Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& record) {
+  if (req.method == "GET" || req.method == "HEAD") {
+    if (auto file = ServeFile(req.path)) return *file;
+  }
+
+  const std::optional<std::string> second = UnderSecondApi(req.path);
+  CallRequest call;
+  call.path = req.path;
+  call.secondApi = second.has_value();
+  call.call = second ? *second : req.path.substr(1);
+  if (!backend_.HasCall(call.call, call.secondApi))
+    return Answer::From(Envelope(call.secondApi ? codes::V2_PARAMETERERROR : codes::PARAM_ERROR, "no such call").Reply(404));
+  if (req.method != "POST") {
+    Answer a = Answer::Text(405, "calls are POST");
+    return a;
+  }
+  if (options_.checkTokens) {
+    AccessTokenCheck::Result token = tokens_->CheckHeader(req.get_header_value("Authorization"), engine::Clock::UnixSeconds());
+    if (!token.ok())
+      return Answer::From(
+          Envelope(call.secondApi ? codes::V2_UNAUTHOIZED : codes::COMMON_ERROR, token.reason).Reply(401));
+    call.claims = std::move(token.claims);
+  }
+  call.fields = record.fields;
+  call.session = SessionOf(req);
+  call.origin = origin();
+  call.country = Upper(backend_.country());
+  return Answer::From(*backend_.Handle(call));
+}
+
+// The control endpoints take their parameters from the query or a form body and answer JSON:
+// {"ok":true,...}, or {"ok":false,"error":...} with status 400 (404 for an unknown name).
+//   reset                               forget rules, requests, accounts, logs and switches
+//   delay      path ms [times]          hold the next replies back
+//   fail       path mode=500|reset [times] [ms]
+//   code       path code [message] [times]   answer with that result code instead
+//   cookie     path value... [times]    add Set-Cookie headers (value may repeat)
+//   status     code=none|close|notice|... (or 0/100/200/300/400) [message]
+//   country    code                     the server check's country
+//   constant   cid type value           set a row of the constants table
+//   language_version ver                the language table's version
+//   account    email pwd [characters]   make an e-mail account
+//   count      path                     requests seen for the path
+//   last       [path]                   the last request (of the path)
+//   error_logs, accounts, info
+// An empty path means any request.
+void Server::HandleControl(const httplib::Request& req, httplib::Response& res) {
+  FormFields f = FormFields::Parse(RawQuery(req.target));
+  if (IsFormBody(req)) f.Append(FormFields::Parse(req.body));
+  const std::string name = req.path.substr(kControlPrefix.size());
+
+  Value out = Value::NewObject();
+  out.Set("ok", Value::Bool(true));
+  auto fail = [&](int status, const std::string& error) {
+    Value e = Value::NewObject();
+    e.Set("ok", Value::Bool(false));
+    e.Set("error", Value::Text(error));
+    res.status = status;
+    res.set_content(engine::json::Write(e), "application/json");
+  };
+  auto times = [&]() -> std::optional<int> {
+    if (!f.Has("times")) return 1;
+    auto n = ParseInt(f.Get("times"), 1, 1000000);
+    if (!n) return std::nullopt;
+    return static_cast<int>(*n);
+  };
+
+  try {
+    if (name == "reset") {
+      ResetControls();
+    } else if (name == "delay" || name == "fail" || name == "code" || name == "cookie") {
+      ReplyRule rule;
+      rule.path = f.Get("path");
+      auto t = times();
+      if (!t) return fail(400, "times is a whole number from 1");
+      rule.times = *t;
+      if (f.Has("ms")) {
+        auto ms = ParseInt(f.Get("ms"), 0, 600000);
+        if (!ms) return fail(400, "ms is a whole number from 0 to 600000");
+        rule.delay = std::chrono::milliseconds(*ms);
+      } else if (name == "delay") {
+        return fail(400, "delay needs ms");
+      }
+      if (name == "fail") {
+        const std::string mode = f.Get("mode");
+        if (mode == "500" || mode.empty())
+          rule.action = ReplyRule::Action::Status500;
+        else if (mode == "reset")
+          rule.action = ReplyRule::Action::Reset;
+        else
+          return fail(400, "mode is 500 or reset");
+      } else if (name == "code") {
+        auto code = ParseInt(f.Get("code"), -1000000, 1000000);
+        if (!code) return fail(400, "code is a whole number");
+        rule.action = ReplyRule::Action::ResultCode;
+        rule.resultCode = static_cast<int>(*code);
+        rule.message = f.Get("message");
+      } else if (name == "cookie") {
+        rule.setCookies = f.GetAll("value");
+        if (rule.setCookies.empty()) return fail(400, "cookie needs a value");
+        for (const std::string& c : rule.setCookies)
+          if (c.find_first_of("\r\n") != std::string::npos) return fail(400, "a cookie cannot hold a line break");
+      }
+      AddRule(std::move(rule));
+    } else if (name == "status") {
+      auto status = ParseServiceStatus(f.Get("code"));
+      if (!status) return fail(400, "code is none, db_error, close, ready or notice (or 0, 100, 200, 300, 400)");
+      SetServiceStatus(*status, f.Get("message"));
+      out.Set("status", Value::Text(ServiceStatusName(*status)));
+    } else if (name == "country") {
+      const std::string code = f.Get("code");
+      if (code.empty() || code.size() > 8) return fail(400, "code is a country code");
+      SetCountry(code);
+    } else if (name == "constant") {
+      if (f.Get("cid").empty()) return fail(400, "constant needs a cid");
+      content().SetConstant(f.Get("cid"), f.Get("type"), f.Get("value"));
+    } else if (name == "language_version") {
+      if (f.Get("ver").empty()) return fail(400, "language_version needs a ver");
+      content().SetLanguageVersion(f.Get("ver"));
+    } else if (name == "account") {
+      int characters = 1;
+      if (f.Has("characters")) {
+        auto n = ParseInt(f.Get("characters"), 0, static_cast<long long>(Accounts::kMaxCharacters));
+        if (!n) return fail(400, "characters is a whole number from 0 to 3");
+        characters = static_cast<int>(*n);
+      }
+      out.Set("user_no", Value::Text(accounts().AddEmailAccount(f.Get("email"), f.Get("pwd"), characters)));
+    } else if (name == "count") {
+      const std::string path = ReplyRules::NormalisePath(f.Get("path"));
+      out.Set("path", Value::Text(path));
+      out.Set("count", Value::Number(static_cast<double>(RequestCount(path))));
+    } else if (name == "last") {
+      auto record = f.Get("path").empty() ? LastRequest() : LastRequest(f.Get("path"));
+      out.Set("found", Value::Bool(record.has_value()));
+      if (record) out.Set("request", RecordJson(*record));
+    } else if (name == "error_logs") {
+      Value list = Value::NewArray();
+      for (const ErrorLogEntry& e : ErrorLogs()) {
+        Value v = Value::NewObject();
+        v.Set("user_id", Value::Text(e.userId));
+        v.Set("pathInfo", Value::Text(e.pathInfo));
+        v.Set("queryString", Value::Text(e.queryString));
+        v.Set("description", Value::Text(e.description));
+        v.Set("received", Value::Text(e.received));
+        list.Add(std::move(v));
+      }
+      out.Set("error_logs", std::move(list));
+    } else if (name == "accounts") {
+      Value list = Value::NewArray();
+      for (const Account& a : accounts().List()) {
+        Value v = Value::NewObject();
+        v.Set("user_no", Value::Text(a.userNo));
+        v.Set("p_type", Value::Number(static_cast<int>(a.kind)));
+        v.Set("email", Value::Text(a.email));
+        v.Set("udid", Value::Text(a.udid));
+        v.Set("auid", Value::Text(a.auid));
+        v.Set("characters", Value::Number(static_cast<double>(a.characters.size())));
+        list.Add(std::move(v));
+      }
+      out.Set("accounts", std::move(list));
+    } else if (name == "info") {
+      out.Set("port", Value::Number(port()));
+      out.Set("ca", Value::Text(caFile().string()));
+    } else {
+      return fail(404, "no control named \"" + name + "\"");
+    }
+  } catch (const std::invalid_argument& e) {
+    return fail(400, e.what());
+  }
+  res.set_content(engine::json::Write(out), "application/json");
+}
+
+}  // namespace devserver

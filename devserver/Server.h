@@ -1,0 +1,127 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "devserver/AccessTokenCheck.h"
+#include "devserver/Backend.h"
+#include "devserver/Certificates.h"
+#include "devserver/ReplyRules.h"
+#include "devserver/RequestLog.h"
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace devserver {
+
+// The local development backend: HTTPS on 127.0.0.1, speaking the app's backend protocol so that
+// the app and its end-to-end tests run against something real.
+//
+// Hosts, as the app's development settings name them, all on this one server:
+//   main API             /<call>                    POST, form body      ("/ZDUsers/login")
+//   second API           /asp/<call>, /asp-cn/<call> POST, form in the body and the query
+//   constants table      /asp/upload/api/json/orrinvale_const.json       GET
+//   content delivery     /xarrow/quendle/<file>, /xarrow/orrinvale/<file> GET (language.json, ...)
+//   web pages            /web/<file>                GET (terms pages)
+//   test controls        /__control/<name>          GET or POST (see Server.cpp)
+// Every call to an API host must carry a valid access token ("Authorization: Bearer ...");
+// files need none.
+//
+// Serving runs on background threads; every method is safe to call from any thread.
+class Server {
+ public:
+  struct Options {
+    std::filesystem::path dataFolder;     // required; the certificates are kept here
+    std::filesystem::path contentFolder;  // empty: ContentStore::DefaultFolder()
+    std::string tokenKey;                 // the access token signing key; required with checkTokens
+    bool checkTokens = true;
+    bool controls = true;  // serve /__control/
+    // Receives one line per request (method, path, status, result code, time taken); never a
+    // form value, header, token or cookie. Called from the serving threads.
+    std::function<void(const std::string&)> log;
+  };
+
+  explicit Server(Options options);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Starts serving on 127.0.0.1 at the port, or at a free port for 0. Throws std::runtime_error
+  // when the port is taken or the certificates or content cannot be had, std::invalid_argument
+  // for a bad option, std::logic_error when already running.
+  void Start(int port = 0);
+  // Stops serving; a reply that is being held back ends at once. No effect when stopped.
+  void Stop();
+  bool running() const;
+
+  int port() const;
+  std::string origin() const;  // "https://127.0.0.1:<port>"
+  std::string Url(std::string_view path) const;
+  // The test CA that clients must trust (a PEM file).
+  std::filesystem::path caFile() const;
+  const std::filesystem::path& dataFolder() const { return options_.dataFolder; }
+  const Certificates::Files& certificates() const { return certificates_; }
+
+  Backend& backend() { return backend_; }
+  Accounts& accounts() { return backend_.accounts(); }
+  ContentStore& content() { return backend_.content(); }
+
+  // --- Test controls.
+  void AddRule(ReplyRule rule);
+  void DelayReplies(std::chrono::milliseconds delay, std::string path = {}, int times = 1);
+  // how: ReplyRule::Action::Status500 or ReplyRule::Action::Reset.
+  void FailReplies(ReplyRule::Action how, std::string path = {}, int times = 1);
+  void AnswerResultCode(int code, std::string message = {}, std::string path = {}, int times = 1);
+  void AddCookies(std::vector<std::string> setCookies, std::string path = {}, int times = 1);
+  void SetServiceStatus(ServiceStatus status, std::string message = {});
+  void SetCountry(std::string country);
+
+  std::size_t RequestCount(std::string_view path) const;
+  std::optional<RequestRecord> LastRequest(std::string_view path) const;
+  std::optional<RequestRecord> LastRequest() const;
+  std::vector<ErrorLogEntry> ErrorLogs() const { return backend_.ErrorLogs(); }
+
+  // Forgets the rules, the requests seen and everything the backend holds for the run.
+  void ResetControls();
+
+ private:
+  struct Answer;
+
+  void Dispatch(const httplib::Request& req, httplib::Response& res);
+  void HandleControl(const httplib::Request& req, httplib::Response& res);
+  Answer Serve(const httplib::Request& req, const RequestRecord& record);
+  std::optional<Answer> ServeFile(const std::string& path);
+  // Waits; false when the server began stopping first.
+  bool Pause(std::chrono::milliseconds delay);
+  void Log(const std::string& line);
+
+  Options options_;
+  Certificates::Files certificates_;
+  Backend backend_;
+  ReplyRules rules_;
+  RequestLog requests_;
+  std::unique_ptr<AccessTokenCheck> tokens_;
+
+  mutable std::mutex mutex_;  // server_, thread_, port_, stopping_
+  std::condition_variable stopWake_;
+  std::unique_ptr<httplib::SSLServer> server_;
+  std::thread thread_;
+  int port_ = 0;
+  bool stopping_ = false;
+  std::mutex logMutex_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,258 @@
+#include "devserver/Accounts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/devserver/DevServerFixture.h"
+
+using devserver::FormFields;
+using devtest::Number;
+using devtest::Reply;
+using devtest::Text;
+using engine::json::Value;
+
+namespace {
+
+constexpr const char* kDeviceInfo =
+    R"({"os_version":"Linux 6.1","country_code":"EN","language_code":"ko","device_name":"dev","device_model":"pc","platform":"Linux","gcm_id":null,"client_version":"4.1.11","build_version":"4011100","device_token":"dev-device-1"})";
+
+// The session a sign-in handed out, from its Set-Cookie header; empty when none.
+std::string SessionOf(const Reply& r) {
+  for (const std::string& c : r.setCookies()) {
+    if (c.rfind("XRSESSION=", 0) != 0) continue;
+    EXPECT_NE(c.find("; path=/"), std::string::npos) << c;
+    return c.substr(10, c.find(';') - 10);
+  }
+  return {};
+}
+
+const Value& User(const Reply& r) {
+  static const Value none;
+  const Value* u = r.data().Find("user");
+  return u ? *u : none;
+}
+
+class AccountsTest : public devtest::DevServerTest {
+ protected:
+  // The forms as the app writes them: values as they are, only typed texts encoded.
+  Reply EmailLogin(const std::string& email, const std::string& pwd) {
+    return Call("/ZDUsers/login", "p_type=2&user_id=" + email + "&pwd=" + pwd + "&udid=" + email + "&email=" + email +
+                                      "&device_info=" + kDeviceInfo +
+                                      "&phone_num=&user_name=&profile_image=&channel_yn=&opt_term_yn=&auid=");
+  }
+  Reply EmailRegister(const std::string& email, const std::string& pwd) {
+    return Call("/ZDUsers/register", "&p_type=2&user_id=" + email + "&udid=" + email + "&pwd=" + pwd + "&email=" + email +
+                                         "&phone_num=010-0000-0000&event_code=&device_info=" + kDeviceInfo +
+                                         R"(&agree_info={"QN_AGREE_PLAY":1,"QN_AGREE_PRIVACY":1,"QN_AGREE_MARKETING":0})" +
+                                         "&user_name=&profile_image=&channel_yn=&opt_term_yn=&auid=");
+  }
+  Reply GuestLogin(const std::string& udid) {
+    return Call("/ZDUsers/loginAsGuest", "p_type=1&udid=" + udid + "&sex=M&device_info=" + kDeviceInfo);
+  }
+  Reply CharList(const std::string& userNo) {
+    return Call("/ZDUsers/getCharList", "user_id=" + userNo + "&device_info=" + kDeviceInfo + "&nation_gb=ko");
+  }
+  Reply CreateCharacter(const std::string& userNo, const std::string& sex = "M") {
+    return Call("/ZDUsers/createCharacter", "user_id=" + userNo + "&sex=" + sex);
+  }
+};
+
+TEST_F(AccountsTest, EmailRegistrationThenSignIn) {
+  const Reply unknown = EmailLogin("kim@example.kr", "pass-word-1");
+  EXPECT_EQ(unknown.code(), 50);
+  EXPECT_TRUE(unknown.setCookies().empty());
+
+  const Reply registered = EmailRegister("kim@example.kr", "pass-word-1");
+  ASSERT_EQ(registered.code(), 0) << registered.body;
+  const std::string userNo = Text(User(registered).Find("user_no"));
+  EXPECT_FALSE(userNo.empty());
+  EXPECT_EQ(Text(User(registered).Find("EMAIL")), "kim@example.kr");
+  EXPECT_EQ(Text(User(registered).Find("PHONE")), "010-0000-0000");
+  EXPECT_EQ(Number(User(registered).Find("platform_type")), 2);
+  EXPECT_FALSE(SessionOf(registered).empty());
+  EXPECT_EQ(EmailRegister("kim@example.kr", "other-pass").code(), 106);
+
+  const Reply wrong = EmailLogin("kim@example.kr", "pass-word-2");
+  EXPECT_EQ(wrong.code(), 300);
+  EXPECT_FALSE(wrong.message().empty());
+  EXPECT_TRUE(wrong.setCookies().empty());
+
+  const Reply good = EmailLogin("kim@example.kr", "pass-word-1");
+  ASSERT_EQ(good.code(), 0) << good.body;
+  const Value& user = User(good);
+  EXPECT_EQ(Text(user.Find("user_no")), userNo);
+  for (const char* key : {"udid", "EMAIL", "server_time", "last_login", "PHONE", "kakao_auid", "kakao_sync"})
+    EXPECT_TRUE(user.Find(key) && user.Find(key)->IsString()) << key;
+  for (const char* key : {"sns_institute_pid", "platform_type"}) EXPECT_TRUE(user.Find(key) && user.Find(key)->IsNumber()) << key;
+  EXPECT_FALSE(Text(user.Find("last_login")).empty()) << "the registration was a sign-in too";
+  EXPECT_NE(SessionOf(good), SessionOf(registered));
+  EXPECT_EQ(server.accounts().SessionUser(SessionOf(good)), userNo);
+
+  // The password is kept only as a salted hash.
+  const auto account = server.accounts().FindByUserNo(userNo);
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->passwordHash.find("pass-word-1"), std::string::npos);
+  EXPECT_EQ(account->passwordHash.size(), 64u);
+}
+
+TEST_F(AccountsTest, GuestMakesACharacterOnceAndListsIt) {
+  const Reply first = GuestLogin("device-7");
+  ASSERT_EQ(first.code(), 0) << first.body;
+  ASSERT_TRUE(first.data().Find("create_character"));
+  EXPECT_TRUE(first.data().Find("create_character")->AsBool());
+  const std::string userNo = Text(User(first).Find("user_no"));
+  EXPECT_EQ(Number(User(first).Find("platform_type")), 1);
+
+  EXPECT_EQ(CharList(userNo).result().Find("char_count")->AsNumber(), 0);
+  const Reply created = CreateCharacter(userNo);
+  ASSERT_EQ(created.code(), 0) << created.body;
+  const std::string characterNo = Text(created.data().Find("no"));
+  EXPECT_FALSE(characterNo.empty());
+  EXPECT_EQ(Text(created.data().Find("sex")), "M");
+
+  const Reply again = GuestLogin("device-7");
+  EXPECT_EQ(Text(User(again).Find("user_no")), userNo);
+  EXPECT_FALSE(again.data().Find("create_character")->AsBool());
+  EXPECT_NE(Text(User(GuestLogin("device-8")).Find("user_no")), userNo);
+
+  const Reply list = CharList(userNo);
+  ASSERT_EQ(list.code(), 0) << list.body;
+  const Value& result = list.result();
+  EXPECT_EQ(Number(result.Find("char_count")), 1);
+  EXPECT_EQ(Number(result.Find("char_max_count")), 3);
+  EXPECT_EQ(Text(result.Find("nation")), "KR");
+  // A tick count needs all 18 digits; the reply must not round it into exponent form.
+  const std::size_t at = list.body.find("\"server_now\":");
+  ASSERT_NE(at, std::string::npos) << list.body;
+  const long long ticks = std::stoll(list.body.substr(at + 13));
+  EXPECT_NEAR(static_cast<double>(ticks), static_cast<double>(engine::Clock::Now().Ticks()), 600.0 * 1e7);
+  EXPECT_EQ(list.body[at + 13 + std::to_string(ticks).size()], '}') << list.body.substr(at, 40);
+
+  const Value* data = result.Find("data");
+  ASSERT_TRUE(data && data->IsArray() && data->Size() == 1) << list.body;
+  const Value& c = (*data)[0];
+  EXPECT_EQ(Text(c.Find("no")), characterNo);
+  EXPECT_EQ(std::stoi(Text(c.Find("birth_year"))) > 1900, true);
+  EXPECT_TRUE(c.Find("inventory") && c.Find("inventory")->IsArray());
+  for (const char* key : {"p_id", "item_money", "level_by_word", "level_by_cog", "stage_level", "book_level", "level_up_exp",
+                          "level_up_exp_max", "ATTEND_COUNT", "sns_institute_pid", "item_bg", "item_hair_current",
+                          "item_shirts_current", "item_accessory_current", "sex_type"})
+    EXPECT_TRUE(c.Find(key) && c.Find(key)->IsNumber()) << key;
+  for (const char* key : {"nickname", "TODAY_ATTEND", "sns_id", "sns_user_id", "sex"})
+    EXPECT_TRUE(c.Find(key) && c.Find(key)->IsString()) << key;
+  EXPECT_EQ(Number(c.Find("p_id")), std::stod(userNo));
+}
+
+TEST_F(AccountsTest, CharacterRulesAndWhoIsAsking) {
+  const std::string userNo = server.accounts().AddEmailAccount("lee@example.kr", "pw-12345678", 0);
+  EXPECT_EQ(CreateCharacter(userNo, "X").code(), 1);
+  EXPECT_EQ(CreateCharacter(userNo, "F").code(), 0);
+  EXPECT_EQ(CreateCharacter(userNo, "A").code(), 0);
+  EXPECT_EQ(CreateCharacter(userNo, "M").code(), 0);
+  EXPECT_EQ(CreateCharacter(userNo, "M").code(), 104);
+  EXPECT_EQ(CreateCharacter("999999").code(), 3);
+  EXPECT_EQ(Call("/ZDUsers/createCharacter", "sex=M").code(), 3) << "nobody signed in";
+
+  // Without a user id in the form, the token's user and then the session cookie say who asks.
+  const std::string claims = R"({"no":")" + userNo + R"(","pla":2,"ssid":null,"suid":null,"inst":0,"nat":"KR","exp":)" +
+                             std::to_string(engine::Clock::UnixSeconds() + 600) + "}";
+  EXPECT_EQ(Number(Call("/ZDUsers/getCharList", "device_info={}", devtest::SignToken(claims)).result().Find("char_count")), 3);
+  const std::string session = SessionOf(EmailLogin("lee@example.kr", "pw-12345678"));
+  const Reply byCookie = Call("/ZDUsers/getCharList", "", devtest::ValidToken(), {{"Cookie", "XRSESSION=" + session + ";"}});
+  EXPECT_EQ(Number(byCookie.result().Find("char_count")), 3) << byCookie.body;
+
+  EXPECT_EQ(Call("/ZDUsers/getCharList", "user_id=" + userNo + "&device_info={\"cut").code(), 1)
+      << "a device_info cut apart on the way must not pass";
+}
+
+TEST_F(AccountsTest, SessionSignInLogoutAndWithdrawal) {
+  const Reply registered = EmailRegister("park@example.kr", "secret-1");
+  const std::string userNo = Text(User(registered).Find("user_no"));
+  const std::string session = SessionOf(registered);
+
+  const Reply resumed = Call("/ZDUsers/loginByXRSESSION", "XRSESSION=" + session + "&device_info=" + kDeviceInfo);
+  ASSERT_EQ(resumed.code(), 0) << resumed.body;
+  EXPECT_EQ(Text(User(resumed).Find("user_no")), userNo);
+  const std::string renewed = SessionOf(resumed);
+  EXPECT_FALSE(renewed.empty());
+  EXPECT_NE(renewed, session);
+  EXPECT_EQ(Call("/ZDUsers/loginByXRSESSION", "XRSESSION=" + session).code(), 3) << "a used session came back";
+  EXPECT_EQ(Call("/ZDUsers/loginByXRSESSION", "XRSESSION=").code(), 3);
+
+  const Reply out = Call("/ZDUsers/logout", "user_id=" + userNo, devtest::ValidToken(), {{"Cookie", "XRSESSION=" + renewed}});
+  EXPECT_EQ(out.code(), 0);
+  EXPECT_FALSE(server.accounts().SessionUser(renewed));
+  EXPECT_EQ(Call("/ZDUsers/loginByXRSESSION", "XRSESSION=" + renewed).code(), 3);
+
+  const Reply gone = Call("/asp/User/UserWithdrawProc", "user_id=" + userNo + "&appType=QUENDLE");
+  EXPECT_EQ(gone.code(), 1000) << gone.body;
+  EXPECT_FALSE(server.accounts().FindByUserNo(userNo));
+  EXPECT_EQ(Call("/asp/User/UserWithdrawProc", "user_id=" + userNo + "&appType=QUENDLE").code(), 1003);
+  EXPECT_EQ(Call("/asp/User/UserWithdrawProc", "&appType=QUENDLE").code(), 1001);
+  EXPECT_EQ(EmailLogin("park@example.kr", "secret-1").code(), 50);
+}
+
+TEST_F(AccountsTest, ProviderAccountsAreKnownByTheirIds) {
+  EXPECT_EQ(Call("/ZDUsers/login", "p_type=4&user_id=&pwd=&udid=google-1&email=g@example.com&device_info={}").code(), 50);
+  EXPECT_EQ(Call("/asp/Quendle/GetUserRegType", "udid=google-1&auid=").data().Find("result")->StoredText(), "N");
+  EXPECT_EQ(Call("/ZDUsers/register", "&p_type=4&user_id=&udid=google-1&pwd=&email=g@example.com&agree_info={}").code(), 0);
+  EXPECT_EQ(Call("/ZDUsers/register", "&p_type=4&user_id=&udid=google-1&pwd=&email=").code(), 105);
+  EXPECT_EQ(Call("/ZDUsers/login", "p_type=4&udid=google-1&device_info={}").code(), 0);
+  EXPECT_EQ(Call("/ZDUsers/login", "p_type=5&udid=google-1&device_info={}").code(), 50) << "another provider's id";
+  EXPECT_EQ(Call("/asp/Quendle/GetUserRegType", "udid=google-1&auid=").data().Find("result")->StoredText(), "Y");
+
+  EXPECT_EQ(Call("/ZDUsers/register", "&p_type=8&auid=kakao-77&email=k@example.com&user_name=" + FormFields::Encode("김 민")).code(), 0);
+  EXPECT_EQ(Call("/ZDUsers/register", "&p_type=8&auid=kakao-77").code(), 107);
+  EXPECT_EQ(Call("/ZDUsers/register", "&p_type=8&auid=kakao-78&email=k@example.com").code(), 106);
+  const Reply kakao = Call("/ZDUsers/login", "p_type=8&auid=kakao-77&device_info={}");
+  ASSERT_EQ(kakao.code(), 0);
+  EXPECT_EQ(Text(User(kakao).Find("kakao_auid")), "kakao-77");
+  EXPECT_EQ(server.accounts().FindByUserNo(Text(User(kakao).Find("user_no")))->userName, "김 민");
+
+  for (const char* bad : {"p_type=9&udid=x", "p_type=&udid=x", "p_type=2x&udid=x", "p_type=4&udid="})
+    EXPECT_EQ(Call("/ZDUsers/login", bad).code(), 1) << bad;
+}
+
+TEST_F(AccountsTest, GuestIsLinkedToAnEmailAccount) {
+  const std::string guest = Text(User(GuestLogin("device-9")).Find("user_no"));
+  ASSERT_EQ(CreateCharacter(guest).code(), 0);
+  server.accounts().AddEmailAccount("taken@example.kr", "pw-00000000");
+
+  const std::string link = "user_id=" + guest + "&c_id=5001&p_type=2&user_id=";
+  const std::string tail = "&device_info={}&user_name=&profile_image=&channel_yn=&opt_term_yn=&auid=&phone_num=";
+  EXPECT_EQ(Call("/ZDUsers/updateAccount", link + "taken@example.kr&pwd=pw-1&udid=&email=taken@example.kr" + tail).code(), 106);
+
+  const Reply linked = Call("/ZDUsers/updateAccount", link + "choi@example.kr&pwd=pw-22222222&udid=&email=choi@example.kr" + tail);
+  ASSERT_EQ(linked.code(), 0) << linked.body;
+  EXPECT_EQ(Text(User(linked).Find("user_no")), guest);
+  EXPECT_EQ(Text(User(linked).Find("EMAIL")), "choi@example.kr");
+  EXPECT_TRUE(linked.setCookies().empty());
+
+  // The same account now signs in by e-mail, its character kept; it is no guest any more.
+  const Reply login = EmailLogin("choi@example.kr", "pw-22222222");
+  EXPECT_EQ(Text(User(login).Find("user_no")), guest);
+  EXPECT_EQ(Number(CharList(guest).result().Find("char_count")), 1);
+  EXPECT_EQ(Call("/ZDUsers/updateAccount", link + "x@example.kr&pwd=p&udid=&email=x@example.kr" + tail).code(), 1);
+  EXPECT_NE(Text(User(GuestLogin("device-9")).Find("user_no")), guest) << "the device's guest account should be gone";
+}
+
+TEST_F(AccountsTest, AccountsAreListedAndClearedOverHttp) {
+  const Reply made = Get("/__control/account?email=" + FormFields::Encode("ko+tag@example.kr") + "&pwd=pw&characters=2");
+  ASSERT_EQ(made.status, 200) << made.body;
+  const std::string userNo = Text(made.json.Find("user_no"));
+  EXPECT_EQ(Number(CharList(userNo).result().Find("char_count")), 2);
+  EXPECT_EQ(Get("/__control/account?email=" + FormFields::Encode("ko+tag@example.kr") + "&pwd=pw").status, 400);
+  EXPECT_EQ(Get("/__control/account?email=a%40b.kr&pwd=pw&characters=4").status, 400);
+
+  const Reply listed = Get("/__control/accounts");
+  const Value* list = listed.json.Find("accounts");
+  ASSERT_TRUE(list && list->Size() == 1) << listed.body;
+  EXPECT_EQ(Text((*list)[0].Find("email")), "ko+tag@example.kr");
+  EXPECT_EQ(listed.body.find("pw"), std::string::npos) << "a password or its hash was listed";
+
+  Get("/__control/reset");
+  EXPECT_EQ(server.accounts().count(), 0u);
+}
+
+}  // namespace

@@ -9,10 +9,7 @@
 #include "engine/runtime/Object.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
-#if __has_include("ui/LTLabel.h")
 #include "ui/LTLabel.h"
-#define HB_HAS_LTLABEL 1
-#endif
 #include "ui/Lt.h"
 
 namespace {
@@ -94,9 +91,7 @@ void HBBehaviour::SetUI(engine::GameObject* parent) {
     engine::GameObject* go = child.get();
     if (!go->IsAlive()) continue;
     if (go->name.starts_with("lb_")) {
-#ifdef HB_HAS_LTLABEL
       if (auto* label = go->GetComponent<LTLabel>()) label->LoadText();
-#endif
     }
     if (auto* input = go->GetComponent<engine::InputField>()) input->SetShouldHideMobileInput(true);
     SetUI(go);

@@ -1,64 +1,92 @@
-#include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/AppComponents.h"
+#include "app/Settings.h"
 #include "engine/device/Application.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/FilePreferenceStore.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/web/WebClient.h"
+#include "engine/window/AppHost.h"
 
 namespace {
 
-std::atomic<bool> interrupted{false};
+engine::AppHost* host = nullptr;
 
-void OnSignal(int) { interrupted = true; }
+void OnSignal(int) {
+  if (host) host->Stop();
+}
 
 void Usage() {
   std::puts(
-      "usage: quendle [--headless] [--frames N] [--data DIR]\n"
-      "  --headless   run without a window\n"
-      "  --frames N   run N frames as fast as possible, then exit\n"
-      "  --data DIR   keep the app's data (preferences, downloads) in DIR");
+      "usage: quendle [--headless] [--frames N] [--data DIR] [--settings FILE] [--screenshot FILE]\n"
+      "               [--screenshots DIR]\n"
+      "  --headless         run without a window (also the fallback when there is no display)\n"
+      "  --frames N         run N frames as fast as possible, then exit\n"
+      "  --data DIR         keep the app's data (preferences, downloads) in DIR\n"
+      "  --settings FILE    settings laid over resources/settings.json (hosts, keys, CA bundle)\n"
+      "  --screenshot FILE  after the frames have run, write the screen to FILE (PNG) and exit\n"
+      "  --screenshots DIR  write the screen to DIR every 2 seconds");
 }
 
 struct Options {
   bool headless = false;
   long frames = -1;
   std::string data;
+  std::string settings;
+  std::string screenshot;
+  std::string screenshots;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
+  auto value = [&](int& i) -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    const char* v = nullptr;
     if (a == "--headless") {
       o.headless = true;
-    } else if (a == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      o.frames = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || o.frames < 0) {
-        std::fprintf(stderr, "quendle: --frames takes a whole number\n");
-        exitCode = 2;
-        return false;
-      }
-    } else if (a == "--data" && i + 1 < argc) {
-      o.data = argv[++i];
-    } else if (a == "--help" || a == "-h") {
+      continue;
+    }
+    if (a == "--help" || a == "-h") {
       Usage();
       exitCode = 0;
       return false;
+    }
+    if (a == "--frames" || a == "--data" || a == "--settings" || a == "--screenshot" || a == "--screenshots") {
+      v = value(i);
+      if (!v) {
+        std::fprintf(stderr, "quendle: %s needs a value\n", a.c_str());
+        exitCode = 2;
+        return false;
+      }
     } else {
       std::fprintf(stderr, "quendle: unknown option %s\n", a.c_str());
       Usage();
       exitCode = 2;
       return false;
+    }
+    if (a == "--frames") {
+      char* end = nullptr;
+      o.frames = std::strtol(v, &end, 10);
+      if (!end || *end || o.frames < 0) {
+        std::fprintf(stderr, "quendle: --frames takes a whole number\n");
+        exitCode = 2;
+        return false;
+      }
+    } else if (a == "--data") {
+      o.data = v;
+    } else if (a == "--settings") {
+      o.settings = v;
+    } else if (a == "--screenshot") {
+      o.screenshot = v;
+    } else {
+      o.screenshots = v;
     }
   }
   return true;
@@ -71,6 +99,15 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
 
+  try {
+    Settings::LoadDefaults();
+    if (!options.settings.empty()) Settings::Load(options.settings);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quendle: %s\n", e.what());
+    return 2;
+  }
+  if (std::string ca = Settings::Get("tls.caBundle"); !ca.empty()) engine::WebClient::Shared().SetCaBundle(ca);
+
   if (!options.data.empty()) {
     std::filesystem::path root = std::filesystem::absolute(options.data);
     engine::Application::SetDataFolders((root / "data").string(), (root / "cache").string());
@@ -81,38 +118,48 @@ int main(int argc, char** argv) {
   engine::PlayerPrefs::Install(std::make_unique<engine::FilePreferenceStore>(
       (std::filesystem::path(engine::Application::persistentDataPath()) / "prefs.bin").string()));
 
+  engine::Engine engine;
+  RegisterAppComponents();
+
+  engine::AppHost::Options hostOptions;
+  if (!options.screenshots.empty()) {
+    hostOptions.screenshotFolder = options.screenshots;
+    hostOptions.screenshotInterval = 2.0;
+  }
+  engine::AppHost appHost(engine, hostOptions);
+  host = &appHost;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  engine::Engine engine;
-  RegisterAppComponents();
+  bool windowed = false;
+  if (!options.headless) {
+    windowed = appHost.OpenWindow();
+    if (!windowed) std::printf("quendle: no display available, running headless\n");
+  }
   engine::SceneManager::sceneLoaded().Add([](engine::Scene& scene) {
     std::printf("quendle: scene %s loaded\n", scene.name().c_str());
     std::fflush(stdout);
   });
-  std::printf("quendle: engine started (headless), data in %s\n",
+  std::printf("quendle: engine started (%s), data in %s\n", windowed ? "windowed" : "headless",
               engine::Application::persistentDataPath().c_str());
+  std::fflush(stdout);
   if (!engine::SceneManager::LoadSceneAsync("Login")) return 1;
 
-  using Clock = std::chrono::steady_clock;
-  constexpr double kFrame = 1.0 / 60.0;
-  auto last = Clock::now();
-  for (long f = 0; options.frames < 0 || f < options.frames; ++f) {
-    if (interrupted) engine::Application::Quit();
-    if (engine.quitRequested()) break;
-    if (options.frames >= 0) {
-      engine.Step(kFrame);
-      continue;
+  if (options.frames >= 0)
+    appHost.RunFrames(options.frames);
+  else
+    appHost.Run();
+  if (!options.screenshot.empty()) {
+    if (!appHost.Screenshot(options.screenshot)) {
+      std::fprintf(stderr, "quendle: could not write %s\n", options.screenshot.c_str());
+      exitCode = 1;
+    } else {
+      std::printf("quendle: screenshot written to %s\n", options.screenshot.c_str());
     }
-    // Real time: one frame per 1/60 s.
-    auto now = Clock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
-    engine.Step(dt);
-    std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
   }
   engine::Application::Quit();
   engine::PlayerPrefs::Save();
+  host = nullptr;
   std::printf("quendle: stopped after %llu frames\n", static_cast<unsigned long long>(engine.frameCount()));
-  return 0;
+  return exitCode;
 }

@@ -2,7 +2,10 @@
 
 #include <openssl/rand.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "devserver/ResultCodes.h"
 #include "engine/codec/Sha256.h"

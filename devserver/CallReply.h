@@ -57,8 +57,4 @@ class Envelope {
   std::vector<std::pair<std::string, std::int64_t>> integers_;
 };
 
-// Success codes of the two API hosts.
-inline constexpr int kMainSuccess = 0;
-inline constexpr int kSecondSuccess = 1000;
-
 }  // namespace devserver

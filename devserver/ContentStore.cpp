@@ -100,16 +100,6 @@ void ContentStore::SetConstant(std::string_view id, std::string_view type, std::
   constants_.Add(std::move(row));
 }
 
-std::optional<std::string> ContentStore::Constant(std::string_view id) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!constants_.IsArray()) return std::nullopt;
-  for (const Value& row : *constants_.AsArray()) {
-    const Value* cid = row.Find("Cid");
-    if (cid && cid->StoredText() == id) return std::string(row.Find("Value")->StoredText());
-  }
-  return std::nullopt;
-}
-
 std::string ContentStore::LanguageJson() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return engine::json::Write(language_);

@@ -32,8 +32,6 @@ class ContentStore {
   std::string ConstantsJson(std::string_view origin) const;
   // Replaces the row of that id, or adds one. type: "STR", "FLOAT" or "LIST".
   void SetConstant(std::string_view id, std::string_view type, std::string_view value);
-  // The value of a row; none when there is no such row.
-  std::optional<std::string> Constant(std::string_view id) const;
 
   std::string LanguageJson() const;
   // The table's "ver", which the server check reports as the language version.

@@ -455,10 +455,7 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
   call.call = second ? *second : req.path.substr(1);
   if (!backend_.HasCall(call.call, call.secondApi))
     return Answer::From(Envelope(call.secondApi ? codes::V2_PARAMETERERROR : codes::PARAM_ERROR, "no such call").Reply(404));
-  if (req.method != "POST") {
-    Answer a = Answer::Text(405, "calls are POST");
-    return a;
-  }
+  if (req.method != "POST") return Answer::Text(405, "calls are POST");
   if (options_.checkTokens) {
     AccessTokenCheck::Result token = tokens_->CheckHeader(req.get_header_value("Authorization"), engine::Clock::UnixSeconds());
     if (!token.ok())

@@ -6,14 +6,13 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <iostream>
-#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "devserver/DevSettings.h"
 #include "devserver/Server.h"

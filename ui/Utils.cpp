@@ -124,12 +124,6 @@ bool Utils::CheckDownBook(const std::filesystem::path& packagePath, const engine
   return false;
 }
 
-bool Utils::CheckDownBook(bool hasFile, const std::filesystem::path& packagePath, const engine::DateTime& resDate) {
-  if (!hasFile) return true;
-  engine::Debug::Log("File Path : " + packagePath.parent_path().string());
-  return CheckDownBook(packagePath, resDate);
-}
-
 // ---- texts ----
 
 bool Utils::IsAvailableEmailAddress(std::string_view text) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/runtime/DateTime.h"
+#include "engine/runtime/Debug.h"
 #include "engine/runtime/Math.h"
+#include "net/Address.h"
 #include "ui/IEnumerableExternal.h"
 
 namespace engine {
@@ -26,14 +28,31 @@ class Utils {
  public:
   // --- Book packages.
 
-  // Whether the book whose package lies (or would lie) at packagePath is on the device and
-  // current: its folder exists and was created no earlier than resDate. An outdated folder is
-  // deleted with everything in it (a failure to delete throws std::filesystem::filesystem_error)
-  // and the answer is false, so the book is downloaded again. An empty path (a package name that
-  // is not a plain file name) is never on the device.
+  // Whether a book is on the device and current: the folder of its package
+  // (Address::GetVexmoorPath) exists and was created no earlier than resDate. An outdated folder
+  // is deleted with everything in it (a failure to delete throws
+  // std::filesystem::filesystem_error) and the answer is false, so the book is downloaded again.
+  template <class BookTypeT>
+  static bool CheckDownBook(BookTypeT bookType, std::string_view resUri, const engine::DateTime& resDate,
+                            std::int64_t bookId) {
+    return CheckDownBook(std::filesystem::path(Address::GetVexmoorPath(bookType, resUri, bookId)), resDate);
+  }
+  // A shelf cover: true at once when it has no package; otherwise the test above for its folder.
+  template <class Cover>
+    requires requires(const Cover& c) {
+      c.hasFile;
+      c.resDate;
+      Address::GetVexmoorPath(c);
+    }
+  static bool CheckDownBook(const Cover& cover) {
+    if (!cover.hasFile) return true;
+    const std::filesystem::path package(Address::GetVexmoorPath(cover));
+    engine::Debug::Log("File Path : " + package.parent_path().string());
+    return CheckDownBook(package, cover.resDate);
+  }
+  // The same test for the local path of a package. An empty path (a package name that is not a
+  // plain file name) is never on the device.
   static bool CheckDownBook(const std::filesystem::path& packagePath, const engine::DateTime& resDate);
-  // A shelf cover: true at once when it has no package; otherwise the test above for its path.
-  static bool CheckDownBook(bool hasFile, const std::filesystem::path& packagePath, const engine::DateTime& resDate);
 
   // --- Texts.
 

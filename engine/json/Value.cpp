@@ -106,7 +106,7 @@ namespace detail {
 
 void TextInit(unsigned char* b, std::string_view s) {
   if (s.size() <= kInlineText) {
-    std::memcpy(b, s.data(), s.size());
+    if (!s.empty()) std::memcpy(b, s.data(), s.size());  // an empty view may have no data at all
     b[14] = static_cast<unsigned char>(s.size());
     return;
   }

@@ -59,7 +59,6 @@ TEST_F(HBBehaviourTest, SpawnedObjectBearsTheTemplateNameAtItsParentsOrigin) {
   EXPECT_TRUE(field->shouldHideMobileInput()) << "the label pass reaches nested inputs";
 }
 
-#if __has_include("ui/LTLabel.h")
 // Only objects named "lb_..." get their key's text, at any depth; the root itself is not visited.
 TEST_F(HBBehaviourTest, LabelPassFillsTheLbLabels) {
   WriteResource("Prefabs/Labels", R"({"template": {
@@ -79,7 +78,6 @@ TEST_F(HBBehaviourTest, LabelPassFillsTheLbLabels) {
   EXPECT_EQ(text("title"), "raw");
   EXPECT_EQ(go->GetComponent<engine::Text>()->text(), "root");
 }
-#endif
 
 TEST_F(HBBehaviourTest, WithoutUnitScaleTheSpawnKeepsItsWorldScale) {
   engine::GameObject* parent = Parent({2, 2, 1});

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "app/AppComponents.h"
 #include "app/AppHooks.h"
-#include "app/ShellComponents.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "ui/Lt.h"
@@ -49,7 +49,7 @@ std::string SceneJson(const std::string& name) {
 
 void ShellTest::SetUp() {
   UiTest::SetUp();
-  RegisterShellComponents();
+  RegisterAppComponents();
   engine::ComponentRegistry::Register<TestScene>();
   TestScene::journal.clear();
   UIPopup::ClearPopup();

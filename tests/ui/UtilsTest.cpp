@@ -285,33 +285,58 @@ class CheckDownBookTest : public engine::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    Address::bookdataDir = (dataDir() / "BookData").string();
     folder_ = dataDir() / "BookData" / "12";
-    package_ = folder_ / "book12.zip";
   }
+  void TearDown() override {
+    Address::Reset();
+    EngineTest::TearDown();
+  }
+  enum class BookType { Library, Homework };
+  struct Cover {
+    std::int64_t courseId = 12;
+    std::string resUri = "https://cdn.example.com/books/book12.zip";
+    DateTime resDate;
+    bool hasFile = true;
+  };
   std::filesystem::path folder_;
-  std::filesystem::path package_;
+  const std::string resUri_ = "https://cdn.example.com/books/book12.zip";
 };
 
 TEST_F(CheckDownBookTest, ACurrentFolderCountsAndAnOutdatedOneIsDeleted) {
-  EXPECT_FALSE(Utils::CheckDownBook(package_, DateTime(2000, 1, 1)));
+  EXPECT_FALSE(Utils::CheckDownBook(BookType::Homework, resUri_, DateTime(2000, 1, 1), 12));
 
   std::filesystem::create_directories(folder_);
   engine::testing::WriteBytes((folder_ / "line.ogg").string(), "x");
-  EXPECT_TRUE(Utils::CheckDownBook(package_, DateTime(2000, 1, 1)));
+  EXPECT_TRUE(Utils::CheckDownBook(BookType::Homework, resUri_, DateTime(2000, 1, 1), 12));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "line.ogg"));
+  // Another book's folder is not this one.
+  EXPECT_FALSE(Utils::CheckDownBook(BookType::Homework, resUri_, DateTime(2000, 1, 1), 13));
 
-  EXPECT_FALSE(Utils::CheckDownBook(package_, DateTime(9000, 1, 1)));
+  EXPECT_FALSE(Utils::CheckDownBook(BookType::Library, resUri_, DateTime(9000, 1, 1), 12));
   EXPECT_FALSE(std::filesystem::exists(folder_));
   EXPECT_TRUE(std::filesystem::exists(folder_.parent_path()));
+}
 
-  EXPECT_FALSE(Utils::CheckDownBook(std::filesystem::path(), DateTime(2000, 1, 1)));
+TEST_F(CheckDownBookTest, APackageNameThatIsNoPlainFileNameIsNeverOnTheDevice) {
+  std::filesystem::create_directories(folder_);
+  EXPECT_FALSE(Utils::CheckDownBook(BookType::Library, "https://cdn.example.com/books/..", DateTime(2000, 1, 1), 12));
+  EXPECT_TRUE(std::filesystem::exists(folder_));
 }
 
 TEST_F(CheckDownBookTest, ACoverWithoutAPackageIsAlwaysDownloaded) {
-  EXPECT_TRUE(Utils::CheckDownBook(false, package_, DateTime(9000, 1, 1)));
-  EXPECT_FALSE(Utils::CheckDownBook(true, package_, DateTime(2000, 1, 1)));
+  Cover cover;
+  cover.hasFile = false;
+  cover.resDate = DateTime(9000, 1, 1);
+  EXPECT_TRUE(Utils::CheckDownBook(cover));
+
+  cover.hasFile = true;
+  cover.resDate = DateTime(2000, 1, 1);
+  EXPECT_FALSE(Utils::CheckDownBook(cover));
   engine::Debug::Flush();
   EXPECT_TRUE(log_->Contains("File Path : " + folder_.string()));
+  std::filesystem::create_directories(folder_);
+  EXPECT_TRUE(Utils::CheckDownBook(cover));
 }
 
 }  // namespace

@@ -159,3 +159,16 @@ TEST(JsonValueTest, TreesMoveBetweenThreads) {
 
 }  // namespace
 }  // namespace engine::json
+
+namespace engine::json {
+namespace {
+
+TEST(ValueEmptyTextTest, DefaultViewMakesAnEmptyText) {
+  Value v = Value::Text(std::string_view{});
+  EXPECT_TRUE(v.IsString());
+  EXPECT_EQ(v.StoredText(), "");
+  EXPECT_EQ(Write(v), "\"\"");
+}
+
+}  // namespace
+}  // namespace engine::json

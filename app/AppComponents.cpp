@@ -5,6 +5,8 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "net/GSConn.h"
+#include "net/PacketWaiter.h"
 #include "ui/CountryObject.h"
 #include "ui/LTLabel.h"
 #include "ui/MobileKeyboardManager.h"
@@ -37,6 +39,8 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UITCopyObject>();
     ComponentRegistry::Register<UITModalManager>();
     ComponentRegistry::Register<CountryObject>();
+    ComponentRegistry::Register<GSConn>();
+    ComponentRegistry::Register<PacketWaiter>();
     return true;
   }();
   (void)done;

@@ -1,0 +1,415 @@
+#include "devserver/BookContent.h"
+
+#include <ogg/ogg.h>
+#include <vorbis/vorbisenc.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <list>
+#include <numbers>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "engine/gui/Texture2D.h"
+#include "engine/json/Value.h"
+#include "engine/json/Writer.h"
+
+namespace devserver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCoverWidth = 240;
+constexpr int kCoverHeight = 320;
+constexpr int kWordPicture = 96;
+constexpr int kWordSoundRate = 8000;
+constexpr int kNarrationRate = 22050;
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t Hash(std::string_view text) {
+  std::uint32_t h = 2166136261u;
+  for (char c : text) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+std::uint8_t Shade(std::uint8_t c, float f) {
+  return static_cast<std::uint8_t>(std::clamp(static_cast<float>(c) * f, 0.0f, 255.0f));
+}
+
+// A cover: the course colour darkening downwards, a spine on the left and a light title band.
+Bytes CoverPng(const SampleCourse& course) {
+  engine::Texture2D texture(kCoverWidth, kCoverHeight);
+  const auto [r, g, b] = course.colour;
+  for (int y = 0; y < kCoverHeight; ++y) {
+    const float f = 1.0f - 0.4f * static_cast<float>(y) / kCoverHeight;
+    for (int x = 0; x < kCoverWidth; ++x) {
+      engine::Color32 c{Shade(r, f), Shade(g, f), Shade(b, f), 255};
+      if (x < 18) c = {Shade(r, 0.5f), Shade(g, 0.5f), Shade(b, 0.5f), 255};
+      if (y > 40 && y < 100 && x > 36 && x < kCoverWidth - 18) c = {250, 246, 236, 255};
+      texture.SetPixel32(x, y, c);
+    }
+  }
+  return texture.EncodeToPNG();
+}
+
+// A word picture: a disc in a colour of the word on a pale ground.
+Bytes WordPng(const std::string& word) {
+  engine::Texture2D texture(kWordPicture, kWordPicture);
+  const std::uint32_t h = Hash(word);
+  const engine::Color32 disc{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8),
+                             static_cast<std::uint8_t>(h >> 16), 255};
+  const float centre = (kWordPicture - 1) / 2.0f;
+  for (int y = 0; y < kWordPicture; ++y)
+    for (int x = 0; x < kWordPicture; ++x) {
+      const float d = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre);
+      texture.SetPixel32(x, y, d < kWordPicture * 0.38f ? disc : engine::Color32{245, 245, 240, 255});
+    }
+  return texture.EncodeToPNG();
+}
+
+// Tones of the given pitches one after the other, each faded in and out.
+std::vector<float> Tones(const std::vector<double>& pitches, double seconds, int rate) {
+  const auto each = static_cast<std::size_t>(seconds * rate);
+  std::vector<float> samples;
+  samples.reserve(each * pitches.size());
+  for (double pitch : pitches)
+    for (std::size_t i = 0; i < each; ++i) {
+      const double t = static_cast<double>(i) / rate;
+      const double fade = std::min({1.0, t * 20.0, (seconds - t) * 20.0});
+      samples.push_back(static_cast<float>(0.3 * fade * std::sin(2 * std::numbers::pi * pitch * t)));
+    }
+  return samples;
+}
+
+void Put16(Bytes& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(Bytes& out, std::uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+void PutTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// 16-bit mono PCM in a RIFF/WAVE file.
+Bytes Wav(const std::vector<float>& samples, int rate) {
+  const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
+  Bytes out;
+  PutTag(out, "RIFF");
+  Put32(out, 36 + dataSize);
+  PutTag(out, "WAVE");
+  PutTag(out, "fmt ");
+  Put32(out, 16);
+  Put16(out, 1);  // PCM
+  Put16(out, 1);  // mono
+  Put32(out, static_cast<std::uint32_t>(rate));
+  Put32(out, static_cast<std::uint32_t>(rate * 2));
+  Put16(out, 2);
+  Put16(out, 16);
+  PutTag(out, "data");
+  Put32(out, dataSize);
+  for (float s : samples) Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(s * 32767.0f))));
+  return out;
+}
+
+// Mono Ogg Vorbis at a low quality: the narrations only need to decode and last the right time.
+Bytes Ogg(const std::vector<float>& samples, int rate, int serial) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  if (vorbis_encode_init_vbr(&info, 1, rate, 0.1f) != 0) {
+    vorbis_info_clear(&info);
+    throw std::runtime_error("BookContent: the Vorbis encoder refused its settings");
+  }
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block block;
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, serial);
+
+  Bytes out;
+  ogg_page page;
+  auto emit = [&] {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+  };
+  ogg_packet header, commentHeader, codeHeader;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &commentHeader);
+  ogg_stream_packetin(&stream, &codeHeader);
+  while (ogg_stream_flush(&stream, &page) != 0) emit();
+
+  constexpr std::size_t kChunk = 1024;
+  std::size_t done = 0;
+  bool ended = false, eos = false;
+  while (!eos) {
+    if (done < samples.size()) {
+      const std::size_t n = std::min(kChunk, samples.size() - done);
+      float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+      std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(done), n, buffer[0]);
+      vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+      done += n;
+    } else if (!ended) {
+      vorbis_analysis_wrote(&dsp, 0);
+      ended = true;
+    }
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page) != 0) {
+          emit();
+          if (ogg_page_eos(&page)) eos = true;
+        }
+      }
+    }
+  }
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+  return out;
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+  fs::create_directories(path.parent_path());
+  const fs::path temp = path.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("BookContent: cannot write " + temp.string());
+  }
+  fs::rename(temp, path);
+}
+
+// Builds a zip archive from named entries; a name ending in "/" is a folder entry.
+class ZipWriter {
+ public:
+  explicit ZipWriter(fs::path path) : path_(std::move(path)), temp_(path_.string() + ".tmp") {
+    fs::create_directories(path_.parent_path());
+    int error = 0;
+    zip_ = zip_open(temp_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip_) throw std::runtime_error("BookContent: cannot create " + temp_.string() + " (libzip error " + std::to_string(error) + ")");
+  }
+  ~ZipWriter() {
+    if (zip_) zip_discard(zip_);
+  }
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+
+  void Folder(const std::string& name) {
+    if (zip_dir_add(zip_, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) Fail(name);
+  }
+  // Pictures and Vorbis are compressed already, so they are stored.
+  void File(const std::string& name, Bytes data, bool store) {
+    data_.push_back(std::move(data));
+    const Bytes& held = data_.back();
+    zip_source_t* source = zip_source_buffer(zip_, held.data(), held.size(), 0);
+    if (!source) Fail(name);
+    const zip_int64_t index = zip_file_add(zip_, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+      zip_source_free(source);
+      Fail(name);
+    }
+    if (store && zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0) Fail(name);
+  }
+  void Close() {
+    if (zip_close(zip_) != 0) Fail("the archive");
+    zip_ = nullptr;
+    fs::rename(temp_, path_);
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error("BookContent: " + temp_.string() + ": cannot add " + what + ": " + zip_strerror(zip_));
+  }
+
+  fs::path path_, temp_;
+  zip_t* zip_ = nullptr;
+  std::list<Bytes> data_;  // libzip reads the buffers when the archive is closed
+};
+
+Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+SampleWord Word(const std::string& text, const std::string& meaning) {
+  return {text, meaning, "images/" + text + ".png", "sounds/" + text + ".wav"};
+}
+
+SampleUnit Unit(int id, std::string name, std::vector<std::string> sentences, std::vector<SampleWord> words) {
+  return {id, std::move(name), "sounds/unit" + std::to_string(id) + ".ogg", std::move(sentences), std::move(words)};
+}
+
+}  // namespace
+
+std::vector<SampleCourse> BookContent::SampleCourses() {
+  return {
+      {101,
+       "Pip the Busy Hen",
+       "2026-01-05 09:00:00.000",
+       1,
+       {232, 150, 60},
+       {Unit(1, "Pip Finds Wheat", {"Pip is a little hen.", "She finds some wheat.", "Who will help me?"},
+             {Word("hen", "암탉"), Word("wheat", "밀"), Word("help", "돕다")}),
+        Unit(2, "Bread for Everyone", {"Pip bakes the bread.", "It smells so good.", "Now everyone wants some."},
+             {Word("bread", "빵"), Word("bake", "굽다"), Word("smell", "냄새가 나다")})}},
+      {102,
+       "Moon Boat",
+       "2026-01-12 09:00:00.000",
+       2,
+       {70, 110, 200},
+       {Unit(3, "A Boat in the Sky", {"Tom looks up at night.", "The moon is a boat.", "He wants to sail it."},
+             {Word("moon", "달"), Word("boat", "배"), Word("night", "밤")}),
+        Unit(4, "Sailing Home", {"The stars are bright.", "Tom waves goodbye.", "He sails home to bed."},
+             {Word("star", "별"), Word("wave", "손을 흔들다"), Word("bed", "침대")})}},
+      {103,
+       "The Garden Map",
+       "2026-01-19 09:00:00.000",
+       1,
+       {80, 170, 100},
+       {Unit(5, "The Old Map", {"Mia finds a map.", "It shows a garden.", "Where is it?"},
+             {Word("map", "지도"), Word("garden", "정원"), Word("find", "찾다")}),
+        Unit(6, "Seeds and Rain", {"Mia plants the seeds.", "The rain comes down.", "Flowers grow everywhere."},
+             {Word("seed", "씨앗"), Word("rain", "비"), Word("flower", "꽃")})}},
+  };
+}
+
+BookContent::BookContent(fs::path dataFolder, std::vector<SampleCourse> courses)
+    : folder_(std::move(dataFolder)), courses_(std::move(courses)) {
+  for (const SampleCourse& course : courses_) {
+    files_[std::string(kRoot) + "/cover/" + std::to_string(course.courseId) + ".png"] = CoverFile(course);
+    files_[PackagePath(course)] = PackageFile(course);
+  }
+  Generate();
+}
+
+const SampleCourse* BookContent::Find(std::int64_t courseId) const {
+  for (const SampleCourse& course : courses_)
+    if (course.courseId == courseId) return &course;
+  return nullptr;
+}
+
+std::string BookContent::CoverPath(const SampleCourse& course) {
+  return std::string(kRoot) + "/cover/" + std::to_string(course.courseId) + ".png?v=" +
+         std::to_string(course.coverVersion);
+}
+
+std::string BookContent::PackagePath(const SampleCourse& course) {
+  const std::string id = std::to_string(course.courseId);
+  return std::string(kRoot) + "/book/" + id + "/book" + id + ".zip";
+}
+
+fs::path BookContent::CoverFile(const SampleCourse& course) const {
+  return folder_ / "covers" / (std::to_string(course.courseId) + ".png");
+}
+
+fs::path BookContent::PackageFile(const SampleCourse& course) const {
+  const std::string id = std::to_string(course.courseId);
+  return folder_ / "packages" / ("book" + id + ".zip");
+}
+
+std::string BookContent::ContentsJson(const SampleCourse& course) {
+  using engine::json::Value;
+  Value root = Value::NewObject();
+  root.Set("courseId", Value::Number(static_cast<double>(course.courseId)));
+  root.Set("name", Value::Text(course.name));
+  root.Set("resDate", Value::Text(course.resDate));
+  Value units = Value::NewArray();
+  for (const SampleUnit& unit : course.units) {
+    Value u = Value::NewObject();
+    u.Set("unitId", Value::Number(unit.unitId));
+    u.Set("name", Value::Text(unit.name));
+    u.Set("sound", Value::Text(unit.sound));
+    Value sentences = Value::NewArray();
+    for (std::size_t i = 0; i < unit.sentences.size(); ++i) {
+      Value s = Value::NewObject();
+      s.Set("text", Value::Text(unit.sentences[i]));
+      s.Set("startTime", Value::Number(static_cast<double>(i)));
+      s.Set("endTime", Value::Number(static_cast<double>(i + 1)));
+      sentences.Add(std::move(s));
+    }
+    u.Set("sentences", std::move(sentences));
+    Value words = Value::NewArray();
+    for (const SampleWord& word : unit.words) {
+      Value w = Value::NewObject();
+      w.Set("text", Value::Text(word.text));
+      w.Set("meaning", Value::Text(word.meaning));
+      w.Set("image", Value::Text(word.image));
+      w.Set("sound", Value::Text(word.sound));
+      words.Add(std::move(w));
+    }
+    u.Set("words", std::move(words));
+    units.Add(std::move(u));
+  }
+  root.Set("units", std::move(units));
+  return engine::json::Write(root);
+}
+
+void BookContent::Generate() const {
+  int serial = 1;
+  for (const SampleCourse& course : courses_) {
+    const Bytes cover = CoverPng(course);
+    WriteFile(CoverFile(course), cover);
+
+    ZipWriter zip(PackageFile(course));
+    zip.File("contents.json", TextBytes(ContentsJson(course)), false);
+    zip.Folder("images/");
+    zip.File("images/cover.png", cover, true);
+    zip.Folder("sounds/");
+    for (const SampleUnit& unit : course.units) {
+      std::vector<double> pitches;
+      for (std::size_t i = 0; i < unit.sentences.size(); ++i) pitches.push_back(220.0 + 55.0 * static_cast<double>(i));
+      zip.File(unit.sound, Ogg(Tones(pitches, 1.0, kNarrationRate), kNarrationRate, serial++), true);
+      for (const SampleWord& word : unit.words) {
+        zip.File(word.image, WordPng(word.text), true);
+        const double pitch = 300.0 + static_cast<double>(Hash(word.text) % 400);
+        zip.File(word.sound, Wav(Tones({pitch}, 0.3, kWordSoundRate), kWordSoundRate), false);
+      }
+    }
+    zip.Close();
+  }
+}
+
+std::vector<BookContent::Route> BookContent::Routes() const {
+  std::vector<Route> routes;
+  for (const auto& [path, file] : files_)
+    routes.push_back({path, [this, path](const httplib::Request& req, httplib::Response& res) { Serve(path, req, res); }});
+  return routes;
+}
+
+void BookContent::RegisterRoutes(httplib::Server& server) const {
+  server.Get(std::string(kRoot) + "/(cover|book)/.+",
+             [this](const httplib::Request& req, httplib::Response& res) { Serve(req.path, req, res); });
+}
+
+void BookContent::Serve(const std::string& path, const httplib::Request&, httplib::Response& res) const {
+  auto it = files_.find(path);
+  std::string body = it == files_.end() ? std::string() : ReadAll(it->second);
+  if (body.empty()) {
+    res.status = 404;
+    res.set_content("not found", "text/plain");
+    return;
+  }
+  const bool picture = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+  res.status = 200;
+  res.set_content(std::move(body), picture ? "image/png" : "application/zip");
+}
+
+}  // namespace devserver

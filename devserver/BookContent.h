@@ -1,0 +1,96 @@
+#pragma once
+
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#include <httplib.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devserver {
+
+// A word of a sample unit; image and sound name files inside the book's package.
+struct SampleWord {
+  std::string text;
+  std::string meaning;
+  std::string image;  // "images/<word>.png"
+  std::string sound;  // "sounds/<word>.wav"
+};
+
+// A unit of a sample course: its narration (one sentence after the other) and its words.
+struct SampleUnit {
+  int unitId = 0;
+  std::string name;
+  std::string sound;  // "sounds/unit<id>.ogg", one second per sentence
+  std::vector<std::string> sentences;
+  std::vector<SampleWord> words;
+};
+
+struct SampleCourse {
+  std::int64_t courseId = 0;
+  std::string name;
+  std::string resDate;  // when the package was last made, "yyyy-MM-dd HH:mm:ss.FFF"
+  int coverVersion = 1;
+  std::array<std::uint8_t, 3> colour{};  // of the cover
+  std::vector<SampleUnit> units;
+};
+
+// The sample books of the development backend: at start it generates, into its data folder,
+// a cover picture per course and one zip package per course holding the unit pictures, word
+// sounds (WAV), unit narrations (Ogg Vorbis), a "contents.json" describing the course, and
+// folder entries. It serves them under the app's content-delivery root:
+//   /xarrow/quendle/cover/<course id>.png            (the version travels as the query)
+//   /xarrow/quendle/book/<course id>/book<course id>.zip
+class BookContent {
+ public:
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+  struct Route {
+    std::string path;
+    Handler handler;
+  };
+
+  static constexpr std::string_view kRoot = "/xarrow/quendle";
+
+  // Three short courses of two units each.
+  static std::vector<SampleCourse> SampleCourses();
+
+  // Generates the covers and packages into dataFolder, replacing earlier ones. Throws
+  // std::runtime_error when they cannot be written.
+  explicit BookContent(std::filesystem::path dataFolder, std::vector<SampleCourse> courses = SampleCourses());
+
+  const std::vector<SampleCourse>& courses() const { return courses_; }
+  const SampleCourse* Find(std::int64_t courseId) const;
+
+  // Host-relative addresses the replies hand out; the cover's carries its version as query.
+  static std::string CoverPath(const SampleCourse& course);
+  static std::string PackagePath(const SampleCourse& course);
+
+  // The generated files.
+  std::filesystem::path CoverFile(const SampleCourse& course) const;
+  std::filesystem::path PackageFile(const SampleCourse& course) const;
+
+  // One route per cover and package, by exact path.
+  std::vector<Route> Routes() const;
+  // Serves the covers and packages on server (GET and HEAD); an unknown name is a 404.
+  void RegisterRoutes(httplib::Server& server) const;
+
+  // The course description written into each package as "contents.json".
+  static std::string ContentsJson(const SampleCourse& course);
+
+ private:
+  void Serve(const std::string& path, const httplib::Request& req, httplib::Response& res) const;
+  void Generate() const;
+
+  std::filesystem::path folder_;
+  std::vector<SampleCourse> courses_;
+  std::map<std::string, std::filesystem::path> files_;  // served path -> file
+};
+
+}  // namespace devserver

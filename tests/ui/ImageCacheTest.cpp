@@ -1,0 +1,312 @@
+#include "ui/ImageCache.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/SaveData.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Sprite.h"
+#include "engine/gui/Texture2D.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/testing/EngineTest.h"
+#include "engine/testing/Files.h"
+#include "engine/web/WebClient.h"
+#include "tests/support/HttpsServer.h"
+
+namespace fs = std::filesystem;
+using engine::Color32;
+using engine::LogType;
+using engine::Vector2;
+
+namespace {
+
+std::string Png(int width, int height, Color32 colour) {
+  engine::Texture2D texture(width, height);
+  texture.Fill(colour);
+  const std::vector<std::uint8_t> bytes = texture.EncodeToPNG();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::shared_ptr<engine::Texture2D> Decode(const std::string& bytes) {
+  auto texture = engine::Texture2D::FromImage(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  return texture->isPlaceholder() ? nullptr : texture;
+}
+
+const Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+class Host : public engine::Behaviour {};
+
+// The cache against a loopback HTTPS server, with its versions in a real save record.
+class ImageCacheTest : public engine::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    server = std::make_unique<testsupport::HttpsServer>(dataDir() / "certs");
+    engine::WebClient::Shared().SetCaBundle(server->certificates().caCert);
+    save = std::make_unique<SaveData>();
+    ImageCache::saveDataSource = [this] { return save.get(); };
+    host = engine::GameObject::Create("host")->AddComponent<Host>();
+    cache = ImageCache::cacheImgPath();
+  }
+  void TearDown() override {
+    ImageCache::saveDataSource = nullptr;
+    engine::WebClient::Shared().SetCaBundle({});
+    EngineTest::TearDown();
+    server.reset();
+  }
+
+  void Serve(const std::string& path, std::string body, int status = 200) {
+    server->Route(path, [body = std::move(body), status](const httplib::Request&, httplib::Response& res) {
+      res.status = status;
+      res.set_header("Connection", "close");
+      res.set_content(body, "image/png");
+    });
+  }
+  std::size_t Fetches(const std::string& path) const {
+    std::size_t n = 0;
+    for (const auto& r : server->Requests())
+      if (r.path == path) ++n;
+    return n;
+  }
+
+  void RunToEnd(engine::Routine routine) {
+    const auto handle = host->StartRoutine(std::move(routine));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (handle.IsRunning() && std::chrono::steady_clock::now() < deadline) {
+      StepFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(handle.IsRunning()) << "the picture routine did not end";
+  }
+  // The outcome fnLoaded was told; none when it was not called.
+  std::optional<bool> Download(const std::string& path, bool bCaching = true, engine::Image* image = nullptr,
+                               bool isWord = false, const std::string& cachingName = "") {
+    std::optional<bool> loaded;
+    RunToEnd(ImageCache::DownloadImage(server->Url(path), image, isWord, cachingName, bCaching,
+                                       [&loaded](bool ok) { loaded = ok; }));
+    return loaded;
+  }
+
+  std::optional<std::string> Recorded(const std::string& name) const {
+    if (!save->cachingData.ContainsKey(name)) return std::nullopt;
+    return save->cachingData.GetStr(name);
+  }
+  std::string Cached(const std::string& name) const { return engine::testing::ReadBytes(cache + name); }
+  Color32 CachedColour(const std::string& name) const {
+    auto texture = Decode(Cached(name));
+    return texture ? texture->GetPixel32(0, 0) : Color32{};
+  }
+  std::vector<std::string> CacheFiles() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(cache))
+      out.push_back(fs::relative(entry.path(), cache).string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  engine::Image* MakeImage(Vector2 size, bool active = true) {
+    engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>("img");
+    static_cast<engine::RectTransform*>(go->transform())->SetSizeDelta(size);
+    auto* image = go->AddComponent<engine::Image>();
+    go->SetActive(active);
+    return image;
+  }
+
+  std::unique_ptr<testsupport::HttpsServer> server;
+  std::unique_ptr<SaveData> save;
+  Host* host = nullptr;
+  std::string cache;
+};
+
+TEST_F(ImageCacheTest, APictureWithoutAQueryIsFetchedOnceThenReadFromTheCache) {
+  Serve("/img/cover.png", Png(4, 3, kRed));
+  engine::Image* image = MakeImage({50, 50}, false);
+  EXPECT_EQ(Download("/img/cover.png", true, image), true);
+  EXPECT_EQ(Fetches("/img/cover.png"), 1u);
+  EXPECT_TRUE(image->gameObject()->activeSelf()) << "a hidden image is shown";
+  ASSERT_TRUE(image->sprite());
+  EXPECT_EQ(image->sprite()->size(), Vector2(4, 3));
+  EXPECT_EQ(image->sprite()->pivot(), Vector2(0.5f, 0.5f));
+  EXPECT_EQ(image->sprite()->pixelsPerUnit(), 100.0f);
+  EXPECT_EQ(CachedColour("cover.png"), kRed) << "cached as a PNG";
+  EXPECT_FALSE(Recorded("cover.png")) << "no query, no version";
+
+  engine::Image* again = MakeImage({50, 50});
+  EXPECT_EQ(Download("/img/cover.png", true, again), true);
+  EXPECT_EQ(Fetches("/img/cover.png"), 1u);
+  ASSERT_TRUE(again->sprite());
+  EXPECT_EQ(again->sprite()->texture()->GetPixel32(0, 0), kRed);
+}
+
+TEST_F(ImageCacheTest, ANewQueryFetchesAgainAndReplacesTheFile) {
+  Serve("/img/cover.png", Png(2, 2, kRed));
+  EXPECT_EQ(Download("/img/cover.png?v=1"), true);
+  EXPECT_EQ(Download("/img/cover.png?v=1"), true);
+  EXPECT_EQ(Fetches("/img/cover.png"), 1u);
+  EXPECT_EQ(Recorded("cover.png"), "v=1");
+
+  Serve("/img/cover.png", Png(2, 2, kGreen));
+  EXPECT_EQ(Download("/img/cover.png?v=2"), true);
+  EXPECT_EQ(Fetches("/img/cover.png"), 2u);
+  EXPECT_EQ(Recorded("cover.png"), "v=2");
+  EXPECT_EQ(CachedColour("cover.png"), kGreen);
+  EXPECT_EQ(server->Requests().back().target, "/img/cover.png?v=2");
+  EXPECT_EQ(SaveData().cachingData.GetStr("cover.png"), "v=2") << "the save record was saved";
+}
+
+// The version is recorded only once the new file is written: after a failed fetch the old file
+// is not taken for the new version, and the next show fetches again.
+TEST_F(ImageCacheTest, AFailedFetchKeepsTheOldVersionSoTheNextShowFetchesAgain) {
+  Serve("/img/cover.png", Png(2, 2, kRed));
+  engine::Image* image = MakeImage({10, 10});
+  ASSERT_EQ(Download("/img/cover.png?v=1", true, image), true);
+  const auto shown = image->sprite();
+
+  const struct {
+    int status;
+    std::string body;
+  } failures[] = {{500, "oops"}, {404, ""}, {200, "these bytes are no picture"}};
+  for (const auto& failure : failures) {
+    Serve("/img/cover.png", failure.body, failure.status);
+    EXPECT_EQ(Download("/img/cover.png?v=2", true, image), false) << failure.status << failure.body;
+    EXPECT_EQ(Recorded("cover.png"), "v=1");
+    EXPECT_EQ(CachedColour("cover.png"), kRed);
+    EXPECT_EQ(image->sprite(), shown) << "the image keeps what it showed";
+  }
+
+  Serve("/img/cover.png", Png(2, 2, kBlue));
+  EXPECT_EQ(Download("/img/cover.png?v=2", true, image), true);
+  EXPECT_EQ(Recorded("cover.png"), "v=2");
+  EXPECT_EQ(CachedColour("cover.png"), kBlue);
+  EXPECT_EQ(log_->Count(LogType::Error), 0);
+}
+
+TEST_F(ImageCacheTest, WithoutCachingEveryShowFetchesAndNothingIsKept) {
+  Serve("/img/p.png", Png(2, 2, kRed));
+  EXPECT_EQ(Download("/img/p.png?v=1", false), true);
+  EXPECT_EQ(Download("/img/p.png?v=1", false), true);
+  EXPECT_EQ(Fetches("/img/p.png"), 2u);
+  EXPECT_TRUE(CacheFiles().empty());
+  EXPECT_FALSE(Recorded("p.png"));
+}
+
+TEST_F(ImageCacheTest, ADamagedCacheFileIsFetchedAgain) {
+  Serve("/img/cover.png", Png(2, 2, kGreen));
+  ASSERT_EQ(Download("/img/cover.png?v=1"), true);
+  engine::testing::WriteBytes(cache + "cover.png", "damaged");
+  EXPECT_EQ(Download("/img/cover.png?v=1"), true);
+  EXPECT_EQ(Fetches("/img/cover.png"), 2u);
+  EXPECT_EQ(CachedColour("cover.png"), kGreen);
+}
+
+TEST_F(ImageCacheTest, WordPicturesAndGivenNamesLieWhereAsked) {
+  Serve("/img/apple.jpg", Png(2, 2, kRed));
+  EXPECT_EQ(Download("/img/apple.jpg?v=3", true, nullptr, true), true);
+  EXPECT_EQ(Download("/img/apple.jpg?v=3", true, nullptr, false, "fruit"), true);
+  EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"fruit.jpg", "words", "words/apple.jpg"}));
+  EXPECT_EQ(CachedColour("words/apple.jpg"), kRed) << "PNG inside whatever the name says";
+  EXPECT_EQ(Recorded("apple.jpg"), "v=3");
+}
+
+// Cache names come from addresses: one that is no plain file name is shown but never cached,
+// and never gets a version.
+TEST_F(ImageCacheTest, AnAddressWithoutAPlainFileNameIsNotCached) {
+  Serve("/img/", Png(2, 2, kRed));
+  Serve("/img/..", Png(2, 2, kRed));
+  engine::Image* image = MakeImage({10, 10});
+  EXPECT_EQ(Download("/img/?v=1", true, image), true);
+  ASSERT_TRUE(image->sprite());
+  Download("/img/..?v=1");
+  Download("/img/x.png", true, nullptr, false, "..");
+  EXPECT_TRUE(CacheFiles().empty());
+  EXPECT_FALSE(fs::exists(fs::path(cache).parent_path().parent_path() / "x.png"));
+  EXPECT_EQ(save->cachingData.Count(), 0u);
+  EXPECT_TRUE(log_->Contains("is not cached", LogType::Warning));
+}
+
+TEST_F(ImageCacheTest, SplitsAddressesIntoBaseNameAndVersion) {
+  const struct {
+    const char* uri;
+    const char* base;
+    const char* name;
+    const char* version;
+    bool hasVersion;
+  } cases[] = {
+      {"https://h/a/b/c.png?v=2&x=1", "https://h/a/b/", "c.png", "v=2&x=1", true},
+      {"https://h/c.png", "https://h/", "c.png", "", false},
+      {"https://h/c.png?", "https://h/", "c.png", "", true},
+      {"c.png?a/b", "", "c.png", "a/b", true},
+      {"https://h/s/c.png?sig=a/b/c", "https://h/s/", "c.png", "sig=a/b/c", true},
+      {"https://h/dir/", "https://h/dir/", "", "", false},
+  };
+  for (const auto& c : cases) {
+    const ImageCache::UriParts parts = ImageCache::SplitUri(c.uri);
+    EXPECT_EQ(parts.base, c.base) << c.uri;
+    EXPECT_EQ(parts.name, c.name) << c.uri;
+    EXPECT_EQ(parts.version, c.version) << c.uri;
+    EXPECT_EQ(parts.hasVersion, c.hasVersion) << c.uri;
+  }
+}
+
+TEST(ImageCacheFitTest, FitsTheWidgetToThePicture) {
+  const struct {
+    Vector2 widget, texture, maxSize;
+    bool autoFix;
+    SizeFixType type;
+    Vector2 expected;
+  } cases[] = {
+      {{300, 300}, {200, 100}, {0, 0}, false, SizeFixType::VFIX, {200, 100}},
+      {{300, 300}, {200, 100}, {0, 0}, false, SizeFixType::HFIX, {100, 50}},
+      {{300, 300}, {200, 100}, {0, 0}, true, SizeFixType::VFIX, {100, 50}},   // landscape: HFIX
+      {{300, 300}, {100, 200}, {0, 0}, true, SizeFixType::HFIX, {50, 100}},   // portrait: VFIX
+      {{300, 300}, {1000, 500}, {0, 0}, false, SizeFixType::VFIX, {600, 300}},
+      {{300, 300}, {1000, 500}, {120, 80}, false, SizeFixType::VFIX, {160, 80}},
+      {{300, 300}, {200, 100}, {0, 0}, false, SizeFixType::NONE, {300, 300}},
+  };
+  for (const auto& c : cases) {
+    const Vector2 size = ImageCache::FitSize(c.widget, c.texture, c.maxSize, c.autoFix, c.type);
+    EXPECT_FLOAT_EQ(size.x, c.expected.x) << c.texture.x << "x" << c.texture.y;
+    EXPECT_FLOAT_EQ(size.y, c.expected.y) << c.texture.x << "x" << c.texture.y;
+  }
+}
+
+TEST_F(ImageCacheTest, ALocalPictureIsShownFittedIntoTheWidget) {
+  const std::string path = (dataDir() / "book/pic.png").string();
+  fs::create_directories(dataDir() / "book");
+  engine::testing::WriteBytes(path, Png(200, 100, kGreen));
+  engine::Image* image = MakeImage({300, 300});
+  int failed = 0;
+  RunToEnd(ImageCache::SetDownLoadedImage(path, image, Vector2(), false, SizeFixType::VFIX, [&failed] { ++failed; }));
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(image->gameObject()->activeSelf());
+  EXPECT_EQ(image->rectTransform()->rect().size(), Vector2(200, 100));
+  ASSERT_TRUE(image->sprite());
+  EXPECT_EQ(image->sprite()->texture()->GetPixel32(0, 0), kGreen);
+}
+
+TEST_F(ImageCacheTest, ALocalFileThatIsNoPictureLeavesTheImageHidden) {
+  const std::string broken = (dataDir() / "broken.png").string();
+  engine::testing::WriteBytes(broken, "PNG? no");
+  for (const std::string& path : {broken, (dataDir() / "missing.png").string()}) {
+    engine::Image* image = MakeImage({300, 300});
+    int failed = 0;
+    RunToEnd(ImageCache::SetDownLoadedImage(path, image, [&failed] { ++failed; }));
+    EXPECT_EQ(failed, 1) << path;
+    EXPECT_FALSE(image->gameObject()->activeSelf()) << path;
+    EXPECT_FALSE(image->sprite()) << path;
+    EXPECT_EQ(image->rectTransform()->rect().size(), Vector2(300, 300)) << path;
+  }
+  EXPECT_EQ(log_->Count(LogType::Error), 0);
+}
+
+}  // namespace

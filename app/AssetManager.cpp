@@ -11,13 +11,14 @@
 #include "app/BookStamp.h"
 #include "app/GD.h"
 #include "engine/codec/ZipExtractor.h"
-#include "engine/device/Application.h"
 #include "engine/runtime/DateTime.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/storage/SafePath.h"
 #include "engine/web/WebRequest.h"
 #include "ui/JSONObject.h"
+#include "net/Address.h"
+#include "ui/Alert.h"
 #include "ui/Lt.h"
 
 namespace fs = std::filesystem;
@@ -29,14 +30,18 @@ namespace {
 constexpr std::size_t kCopyBuffer = 256 * 1024;
 
 struct BookPath {
-  fs::path folder;  // bookdataDir/<course id>
+  fs::path folder;  // the book data folder / <course id>
   fs::path file;    // the package inside it
 };
 
 // The book folder and package file of a save path; none when the path is not exactly
-// bookdataDir/<plain name>/<plain name> or would pass through a link.
+// <book data folder>/<plain name>/<plain name> or would pass through a link.
 std::optional<BookPath> SplitBookPath(const std::string& savePath, std::string& why) {
-  const std::string root = AssetManager::bookdataDir();
+  const std::string& root = Address::bookdataDir;
+  if (root.empty()) {
+    why = "the book data folder is not set";
+    return std::nullopt;
+  }
   if (savePath.size() <= root.size() + 1 || savePath.compare(0, root.size(), root) != 0 || savePath[root.size()] != '/') {
     why = "not inside " + root;
     return std::nullopt;
@@ -57,13 +62,7 @@ std::optional<BookPath> SplitBookPath(const std::string& savePath, std::string& 
   return path;
 }
 
-void ShowFailAlert() {
-  const std::string text = Lt::text("BOOK_DOWNLOAD_FAIL");
-  if (AssetManager::showAlert)
-    AssetManager::showAlert("Error", text, "im_alert");
-  else
-    engine::Debug::LogWarning("Error: " + text);
-}
+void ShowFailAlert() { Alert::Show("Error", Lt::text("BOOK_DOWNLOAD_FAIL"), AlertType::Yes, "im_alert"); }
 
 }  // namespace
 
@@ -98,11 +97,9 @@ AssetManager* AssetManager::Instance() {
   return instance_.get();
 }
 
-std::string AssetManager::bookdataDir() { return engine::Application::persistentDataPath() + "/BookData"; }
-
 engine::Routine AssetManager::LoadConstance() {
   engine::WebRequest request =
-      engine::WebRequest::Get(constanceUri + std::to_string(engine::DateTime::Now().Ticks()));
+      engine::WebRequest::Get(Address::constanceUri + std::to_string(engine::DateTime::Now().Ticks()));
   request.Send();
   co_await engine::Until([&request] { return request.isDone(); });
   if (request.result() != engine::WebResult::Success) {
@@ -254,7 +251,7 @@ void AssetManager::LimitBookFolders(const fs::path& keep) {
   };
   std::vector<Folder> folders;
   std::error_code ec;
-  for (fs::directory_iterator it(bookdataDir(), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(Address::bookdataDir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code statError;
     if (!fs::is_directory(it->symlink_status(statError)) || statError) continue;
     const fs::path& path = it->path();
@@ -275,8 +272,9 @@ bool AssetManager::RemoveBookFolder(const fs::path& folder) {
     engine::Debug::LogWarning("Book folder \"" + folder.string() + "\" not removed: " + check.reason);
     return false;
   }
-  if (folder.parent_path() != fs::path(bookdataDir())) {
-    engine::Debug::LogWarning("Book folder \"" + folder.string() + "\" not removed: not inside " + bookdataDir());
+  if (Address::bookdataDir.empty() || folder.parent_path() != fs::path(Address::bookdataDir)) {
+    engine::Debug::LogWarning("Book folder \"" + folder.string() + "\" not removed: not inside \"" +
+                              Address::bookdataDir + "\"");
     return false;
   }
   std::error_code ec;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/runtime/Component.h"
+#include "app/HBBehaviour.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Routine.h"
@@ -19,20 +19,11 @@
 // unpacking when it is cancelled, when its routine is stopped, or when the app quits is removed
 // with its folder, and so is one whose download failed: a book folder without a complete book
 // never stays behind.
-class AssetManager : public engine::Behaviour {
+class AssetManager : public HBBehaviour {
  public:
   static constexpr int MAX_BOOKRES_COUNT = 5;
 
   static AssetManager* Instance();
-
-  // The constants table's address; LoadConstance appends the current time so that no cache
-  // answers. Set at start-up from the server addresses.
-  static inline std::string constanceUri;
-  // The folder that holds one folder per book, named by its course id.
-  static std::string bookdataDir();
-  // Shows the alert of a failed book download: title, text, icon name. Until it is set the
-  // failure is only logged.
-  static inline engine::Action<const std::string&, const std::string&, const std::string&> showAlert;
 
   // The text-table version the server check reported.
   const std::string& langVer() const { return _langVer; }
@@ -47,16 +38,18 @@ class AssetManager : public engine::Behaviour {
   // Whether a package is being unpacked; download pages refuse to close meanwhile.
   bool isUnZip() const { return _isUnZip; }
 
-  // Fetches the constants table into GD. A failed fetch or a reply that is no JSON array
-  // leaves the table empty.
+  // Fetches the constants table (Address::constanceUri with the current time appended, so that
+  // no cache answers) into GD. A failed fetch or a reply that is no JSON array leaves the table
+  // empty.
   engine::Routine LoadConstance();
 
-  // Downloads the package at uri to savePath (bookdataDir/<course id>/<file name>) and unpacks
-  // it into that folder, reporting progress from 0 to 0.5 while downloading and from 0.5 to 1
-  // while unpacking; 1 is always reported once the book is complete. When the routine ends the
-  // folder holds the complete book, or there is no folder (the download failed, the package was
-  // bad, or it was cancelled). A savePath outside bookdataDir, or whose folder or file name is
-  // not a plain name, is refused like a failed download.
+  // Downloads the package at uri to savePath (Address::bookdataDir/<course id>/<file name>)
+  // and unpacks it into that folder, reporting progress from 0 to 0.5 while downloading and from
+  // 0.5 to 1 while unpacking; 1 is always reported once the book is complete. When the routine
+  // ends the folder holds the complete book, or there is no folder (the download failed, the
+  // package was bad, or it was cancelled); a failure is told in the alert box. A savePath
+  // outside the book data folder, or whose folder or file name is not a plain name, is refused
+  // like a failed download.
   engine::Routine DownloadBook(std::string uri, std::string savePath, engine::Action<float> onProgress);
 
   // Cancels the download or unpacking under way and removes its book folder.
@@ -72,7 +65,7 @@ class AssetManager : public engine::Behaviour {
   // Removes book folders, least recently used first, until MAX_BOOKRES_COUNT remain; keep is
   // the folder being downloaded and is never removed.
   static void LimitBookFolders(const std::filesystem::path& keep);
-  // Removes a folder directly inside bookdataDir; anything else is refused.
+  // Removes a folder directly inside the book data folder; anything else is refused.
   static bool RemoveBookFolder(const std::filesystem::path& folder);
 
   struct DownloadGuard;

@@ -24,6 +24,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/web/WebClient.h"
+#include "net/Address.h"
 #include "tests/support/HttpsServer.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +105,7 @@ void BM_DownloadAndUnpackBook(benchmark::State& state) {
   Package& package = Package::Get();
   const fs::path data = package.Root() / "data";
   engine::Application::SetDataFolders(data.string(), (package.Root() / "cache").string());
+  Address::Init();
   engine::Debug::SetEchoMinimum(engine::LogType::Error);
   testsupport::HttpsServer server(package.Root() / "certs");
   const std::string archive = [&] {
@@ -133,7 +135,7 @@ void BM_DownloadAndUnpackBook(benchmark::State& state) {
       bool downloaded = false;
       int frame = 0, firstUnpack = -1, finished = -1;
       auto handle = host->StartRoutine(assets->DownloadBook(
-          server.Url("/book.zip"), AssetManager::bookdataDir() + "/1/book.zip", [&](float p) {
+          server.Url("/book.zip"), Address::bookdataDir + "/1/book.zip", [&](float p) {
             if (p == 0.5f) downloaded = true;
             if (p > 0.5f && firstUnpack < 0) firstUnpack = frame;
             if (p == 1.0f) finished = frame;

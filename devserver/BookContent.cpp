@@ -389,8 +389,10 @@ void BookContent::Generate() const {
 
 std::vector<BookContent::Route> BookContent::Routes() const {
   std::vector<Route> routes;
-  for (const auto& [path, file] : files_)
+  for (const auto& entry : files_) {
+    const std::string path = entry.first;
     routes.push_back({path, [this, path](const httplib::Request& req, httplib::Response& res) { Serve(path, req, res); }});
+  }
   return routes;
 }
 
@@ -399,17 +401,23 @@ void BookContent::RegisterRoutes(httplib::Server& server) const {
              [this](const httplib::Request& req, httplib::Response& res) { Serve(req.path, req, res); });
 }
 
+std::optional<BookContent::File> BookContent::Lookup(std::string_view path) const {
+  auto it = files_.find(std::string(path));
+  if (it == files_.end()) return std::nullopt;
+  const bool picture = path.size() > 4 && path.substr(path.size() - 4) == ".png";
+  return File{it->second, picture ? "image/png" : "application/zip"};
+}
+
 void BookContent::Serve(const std::string& path, const httplib::Request&, httplib::Response& res) const {
-  auto it = files_.find(path);
-  std::string body = it == files_.end() ? std::string() : ReadAll(it->second);
+  std::optional<File> file = Lookup(path);
+  std::string body = file ? ReadAll(file->path) : std::string();
   if (body.empty()) {
     res.status = 404;
     res.set_content("not found", "text/plain");
     return;
   }
-  const bool picture = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
   res.status = 200;
-  res.set_content(std::move(body), picture ? "image/png" : "application/zip");
+  res.set_content(std::move(body), file->contentType);
 }
 
 }  // namespace devserver

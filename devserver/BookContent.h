@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,9 +77,18 @@ class BookContent {
   std::filesystem::path CoverFile(const SampleCourse& course) const;
   std::filesystem::path PackageFile(const SampleCourse& course) const;
 
+  struct File {
+    std::filesystem::path path;
+    std::string contentType;
+  };
+  // The generated file served at a path (without its query); none for any other path.
+  std::optional<File> Lookup(std::string_view path) const;
+
   // One route per cover and package, by exact path.
   std::vector<Route> Routes() const;
-  // Serves the covers and packages on server (GET and HEAD); an unknown name is a 404.
+  // Serves the covers and packages on server (GET and HEAD); an unknown name is a 404. The route
+  // matches every path under kRoot's "cover/" and "book/", so it must be registered before a
+  // catch-all route.
   void RegisterRoutes(httplib::Server& server) const;
 
   // The course description written into each package as "contents.json".

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/SaveData.h"
-#include "engine/device/Application.h"
+#include "app/SoundManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDecoder.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Sprite.h"
 #include "engine/gui/Texture2D.h"
@@ -20,6 +22,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SafePath.h"
 #include "engine/web/WebRequest.h"
+#include "net/Address.h"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +55,6 @@ void Show(engine::Image* image, const std::shared_ptr<engine::Texture2D>& textur
 
 }  // namespace
 
-std::string ImageCache::cacheImgPath() { return engine::Application::temporaryCachePath() + "/"; }
-
 ImageCache::UriParts ImageCache::SplitUri(std::string_view uri) {
   // The query goes first: signed addresses carry "/" inside it.
   UriParts parts;
@@ -79,8 +80,11 @@ engine::Routine ImageCache::DownloadImage(std::string uri, engine::Ref<engine::I
   std::optional<fs::path> cachePath;
   if (engine::SafePathCheck check = engine::SafePath::CheckComponent(fileName); !check) {
     engine::Debug::LogWarning("Picture \"" + fileName + "\" is not cached: " + check.reason);
+  } else if (Address::cacheImgPath.empty()) {
+    engine::Debug::LogWarning("Picture \"" + fileName + "\" is not cached: the cache folder is not set");
   } else {
-    engine::SafePathResult joined = engine::SafePath::JoinForWrite(cacheImgPath(), isWord ? "words/" + fileName : fileName);
+    engine::SafePathResult joined =
+        engine::SafePath::JoinForWrite(Address::cacheImgPath, isWord ? "words/" + fileName : fileName);
     if (joined)
       cachePath = *joined.path;
     else
@@ -198,4 +202,45 @@ engine::Routine ImageCache::SetDownLoadedImage(std::string path, engine::Ref<eng
                                                engine::Action<> onLoadFail) {
   return SetDownLoadedImage(std::move(path), std::move(image), engine::Vector2::zero(), false, SizeFixType::VFIX,
                             std::move(onLoadFail));
+}
+
+engine::Routine ImageCache::DownloadSound(std::string uri, engine::Action<float> onLoaded, bool isPlay, float start,
+                                          float end) {
+  for (std::size_t at = uri.find(".mp3"); at != std::string::npos; at = uri.find(".mp3", at + 4))
+    uri.replace(at, 4, ".ogg");
+  const UriParts parts = SplitUri(uri);
+  std::optional<fs::path> localPath;
+  if (!Address::cacheImgPath.empty()) {
+    engine::SafePathResult joined = engine::SafePath::JoinForWrite(Address::cacheImgPath, "sounds/" + parts.name);
+    if (joined)
+      localPath = *joined.path;
+    else
+      engine::Debug::LogWarning("Sound \"" + parts.name + "\" is not looked for in the cache: " + joined.reason);
+  }
+
+  std::error_code ec;
+  const bool local = localPath && fs::is_regular_file(*localPath, ec);
+  const std::string url = local ? engine::WebRequest::FileUrl(*localPath) : uri;
+  engine::WebRequest request = Fetch(url);
+  co_await engine::Until([&request] { return request.isDone(); });
+  std::shared_ptr<engine::AudioClip> clip;
+  std::string error = request.error();
+  if (request.result() == engine::WebResult::Success) {
+    if (auto decoded = engine::AudioDecoder::DecodeOgg(Bytes(request.text()), error))
+      clip = engine::AudioClip::FromSamples(parts.name, std::move(decoded->samples), decoded->channels,
+                                            decoded->frequency);
+  }
+  if (!clip) {
+    engine::Debug::LogWarning("Sound not loaded: " + error + "\n" + engine::WebRequest::RedactUrl(url));
+    if (onLoaded) onLoaded(0);
+    co_return;
+  }
+  const float length = end > 0 ? end - start : clip->length();
+  if (onLoaded) onLoaded(length);
+  if (!isPlay) co_return;
+  if (end > 0)
+    SoundManager::Play(clip, start, end);
+  else
+    SoundManager::Play(clip);
+  co_await engine::Seconds(length);
 }

@@ -25,20 +25,18 @@ NCORE_ENUM_NAMES(SizeFixType, NONE, VFIX, HFIX);
 // Pictures for image widgets: web pictures through a local cache, and local picture files
 // fitted into a widget. The routines are started by the screen that shows the picture.
 //
-// The cache is versioned by the address's query: a picture at ".../cover12.png?v=3" is kept as
-// "cover12.png" in the cache folder, and the save record's cachingData maps "cover12.png" to
-// "v=3". A picture whose query has changed is fetched again. A version is recorded only once
-// its file has been written, so a failed fetch never marks an old file as current. Cached files
-// are PNG whatever their names say. Cache file names come from addresses and go through the
-// safe-path check; a picture whose name is not a plain file name is shown but not cached.
+// Pictures lie directly in Address::cacheImgPath, versioned by their address's query: a picture
+// at ".../cover12.png?v=3" is kept as "cover12.png", and the save record's cachingData maps
+// "cover12.png" to "v=3". A picture whose query has changed is fetched again. A version is
+// recorded only once its file has been written, so a failed fetch never marks an old file as
+// current. Cached files are PNG whatever their names say. Cache file names come from addresses
+// and go through the safe-path check; a picture whose name is not a plain file name is shown but
+// not cached, and so is every picture while the cache folder is not set.
 class ImageCache {
  public:
   // The save record that holds the versions. While it gives none, no version is known, so every
   // versioned picture is fetched from the web.
   static inline std::function<SaveData*()> saveDataSource;
-  // The folder the pictures are cached in, ending with a separator.
-  static std::string cacheImgPath();
-
   // The parts of a picture address: its query (the text after the first "?", the version), and
   // of the rest the base up to and including the last "/" and the file name after it.
   struct UriParts {
@@ -68,6 +66,14 @@ class ImageCache {
                                             SizeFixType sizeFixType);
   static engine::Routine SetDownLoadedImage(std::string path, engine::Ref<engine::Image> image,
                                             engine::Action<> onLoadFail);
+
+  // Loads the Ogg Vorbis sound at uri (".mp3" in it read as ".ogg"), from the cache's "sounds/"
+  // folder when a file of its name lies there, else from the web; it is not written to the
+  // cache. onLoaded gets the length to play (end - start when end > 0, else the clip's length),
+  // or 0 when the sound cannot be loaded. With isPlay it plays the sound on the audio service's
+  // sound channel (the range when end > 0) and waits for that length.
+  static engine::Routine DownloadSound(std::string uri, engine::Action<float> onLoaded, bool isPlay, float start,
+                                       float end);
 
   // The widget size SetDownLoadedImage gives a picture.
   static engine::Vector2 FitSize(engine::Vector2 widget, engine::Vector2 texture, engine::Vector2 maxSize,

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,11 +16,13 @@
 #include "app/GD.h"
 #include "devserver/BookContent.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/testing/EngineTest.h"
 #include "engine/testing/Files.h"
 #include "engine/web/WebClient.h"
+#include "net/Address.h"
 #include "tests/support/HttpsServer.h"
+#include "tests/support/ShellTest.h"
 #include "tests/support/ZipBuilder.h"
+#include "ui/Alert.h"
 #include "ui/Lt.h"
 
 namespace fs = std::filesystem;
@@ -28,36 +32,39 @@ using testsupport::ZipItem;
 
 namespace {
 
-struct ShownAlert {
-  std::string title, text, icon;
-};
-
 class Host : public engine::Behaviour {};
 
-// A real engine, a loopback HTTPS server and the downloader, with book folders in the test's
-// data folder. Every reply closes its connection, so no pooled connection outlives the server.
-class AssetManagerTest : public engine::testing::EngineTest {
+// A real engine with the app's alert box, a loopback HTTPS server and the downloader, with book
+// folders in the test's data folder. Every reply closes its connection, so no pooled connection
+// outlives the server.
+class AssetManagerTest : public shelltest::ShellTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    Lt::Reset();
+    ShellTest::SetUp();
     GD::constanceTable.clear();
+    Address::Init();
     server = std::make_unique<testsupport::HttpsServer>(dataDir() / "certs");
     engine::WebClient::Shared().SetCaBundle(server->certificates().caCert);
-    AssetManager::showAlert = [this](const std::string& title, const std::string& text, const std::string& icon) {
-      alerts.push_back({title, text, icon});
-    };
+    Alert::instance();
     assets = AssetManager::Instance();
     host = engine::GameObject::Create("host")->AddComponent<Host>();
-    books = AssetManager::bookdataDir();
+    books = Address::bookdataDir;
   }
   void TearDown() override {
-    AssetManager::showAlert = nullptr;
-    AssetManager::constanceUri.clear();
     GD::constanceTable.clear();
     engine::WebClient::Shared().SetCaBundle({});
-    EngineTest::TearDown();
+    ShellTest::TearDown();
+    Address::Reset();
     server.reset();
+  }
+
+  // The alert box's title and text while it is open.
+  static std::optional<std::pair<std::string, std::string>> OpenAlert() {
+    if (!Alert::isOpened()) return std::nullopt;
+    return std::make_pair(Alert::instance()->lbTitle->text(), Alert::instance()->lbText->text());
+  }
+  static void CloseAlert() {
+    if (Alert::isOpened()) Alert::instance()->Close();
   }
 
   void ServeBytes(const std::string& path, std::string bytes, int status = 200) {
@@ -126,7 +133,6 @@ class AssetManagerTest : public engine::testing::EngineTest {
   AssetManager* assets = nullptr;
   Host* host = nullptr;
   std::string books;
-  std::vector<ShownAlert> alerts;
   std::vector<float> progress;
   std::vector<std::uint64_t> frames;
 };
@@ -160,7 +166,7 @@ TEST_F(AssetManagerTest, UnpacksOneFilePerFrameAtTheEntriesPaths) {
   EXPECT_FALSE(assets->isBookDownloading());
   EXPECT_FALSE(assets->isUnZip());
   EXPECT_EQ(BookStamp::MadeAt(Folder("12")), DateTime::Now()) << "the book counts from when it was unpacked";
-  EXPECT_TRUE(alerts.empty());
+  EXPECT_FALSE(OpenAlert());
 }
 
 // Folder entries, skipped entries and an empty archive are all handled entries: the last
@@ -234,14 +240,11 @@ TEST_F(AssetManagerTest, AFailedDownloadRemovesTheFolderAndAlerts) {
   server->ReplyReset("/pkg/reset.zip");
   const char* packages[] = {"missing.zip", "broken.zip", "server-error.zip", "reset.zip"};
   for (const char* package : packages) {
-    alerts.clear();
+    CloseAlert();
     Download(server->Url(std::string("/pkg/") + package), SavePath("21"));
     EXPECT_FALSE(fs::exists(Folder("21"))) << package;
     EXPECT_FALSE(assets->isBookDownloading()) << package;
-    ASSERT_EQ(alerts.size(), 1u) << package;
-    EXPECT_EQ(alerts[0].title, "Error");
-    EXPECT_EQ(alerts[0].text, Lt::text("BOOK_DOWNLOAD_FAIL"));
-    EXPECT_EQ(alerts[0].icon, "im_alert");
+    EXPECT_EQ(OpenAlert(), std::make_pair(std::string("Error"), Lt::text("BOOK_DOWNLOAD_FAIL"))) << package;
     EXPECT_NE(progress.back(), 1.0f) << package;
   }
   EXPECT_EQ(log_->Count(LogType::Error), 0) << "a failed download is no fault of the app";
@@ -270,9 +273,9 @@ TEST_F(AssetManagerTest, SavePathsThatAreNotABookFolderAndFileAreRefused) {
       books + "BookData2/30/book.zip",
   };
   for (const std::string& path : paths) {
-    alerts.clear();
+    CloseAlert();
     Download(uri, path);
-    EXPECT_EQ(alerts.size(), 1u) << path;
+    EXPECT_TRUE(OpenAlert()) << path;
     EXPECT_FALSE(assets->isBookDownloading()) << path;
   }
   EXPECT_TRUE(server->Requests().empty()) << "nothing is fetched for a refused path";
@@ -308,7 +311,7 @@ TEST_F(AssetManagerTest, CancellingWhileDownloadingStopsTheDownload) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   StepFrames(3);
   EXPECT_FALSE(fs::exists(Folder("41"))) << "the late reply is not unpacked";
-  EXPECT_TRUE(alerts.empty()) << "a cancel is no failure";
+  EXPECT_FALSE(OpenAlert()) << "a cancel is no failure";
 }
 
 // Stopping the routine (its page destroyed) or quitting the app leaves no half-made book.
@@ -396,7 +399,7 @@ TEST_F(AssetManagerTest, LoadsTheConstantsTableWithAFreshAddress) {
     res.set_header("Connection", "close");
     res.set_content(R"([{"Cid":"QN_SURVEY_URL","Types":"STR","Value":"https://survey.test"}])", "application/json");
   });
-  AssetManager::constanceUri = server->Url("/const.json?v=");
+  Address::constanceUri = server->Url("/const.json?v=");
   Finish(host->StartRoutine(assets->LoadConstance()));
   EXPECT_EQ(GD::GetStrConst(ConstanceKey::QN_SURVEY_URL), "https://survey.test");
   const auto seen = server->Requests();
@@ -419,7 +422,7 @@ TEST_F(AssetManagerTest, ABadConstantsReplyLeavesTheTableEmpty) {
       res.set_header("Connection", "close");
       res.set_content(reply.body, "application/json");
     });
-    AssetManager::constanceUri = server->Url("/c.json?v=");
+    Address::constanceUri = server->Url("/c.json?v=");
     Finish(host->StartRoutine(assets->LoadConstance()));
     EXPECT_EQ(GD::constanceTable.Count(), 0u) << reply.status << " " << reply.body;
   }

@@ -134,6 +134,13 @@ TEST_F(BookContentTest, RoutesNameEveryCoverAndPackageExactly) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(paths, expected);
   EXPECT_EQ(BookContent::PackagePath(content.courses()[0]), "/xarrow/quendle/book/101/book101.zip");
+  auto package = content.Lookup("/xarrow/quendle/book/101/book101.zip");
+  ASSERT_TRUE(package);
+  EXPECT_EQ(package->path, content.PackageFile(content.courses()[0]));
+  EXPECT_EQ(package->contentType, "application/zip");
+  EXPECT_EQ(content.Lookup("/xarrow/quendle/cover/101.png")->contentType, "image/png");
+  EXPECT_FALSE(content.Lookup("/xarrow/quendle/cover/101.png?v=1")) << "the query is the caller's to strip";
+  EXPECT_FALSE(content.Lookup("/xarrow/quendle/book/101/../101/book101.zip"));
   EXPECT_EQ(BookContent::CoverPath(content.courses()[0]), "/xarrow/quendle/cover/101.png?v=1");
 }
 

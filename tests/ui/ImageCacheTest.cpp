@@ -12,6 +12,11 @@
 #include <vector>
 
 #include "app/SaveData.h"
+#include "app/SoundManager.h"
+#include "devserver/BookContent.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/codec/ZipArchive.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Sprite.h"
@@ -20,6 +25,7 @@
 #include "engine/testing/EngineTest.h"
 #include "engine/testing/Files.h"
 #include "engine/web/WebClient.h"
+#include "net/Address.h"
 #include "tests/support/HttpsServer.h"
 
 namespace fs = std::filesystem;
@@ -56,12 +62,14 @@ class ImageCacheTest : public engine::testing::EngineTest {
     save = std::make_unique<SaveData>();
     ImageCache::saveDataSource = [this] { return save.get(); };
     host = engine::GameObject::Create("host")->AddComponent<Host>();
-    cache = ImageCache::cacheImgPath();
+    Address::Init();
+    cache = Address::cacheImgPath;
   }
   void TearDown() override {
     ImageCache::saveDataSource = nullptr;
     engine::WebClient::Shared().SetCaBundle({});
     EngineTest::TearDown();
+    Address::Reset();
     server.reset();
   }
 
@@ -222,14 +230,15 @@ TEST_F(ImageCacheTest, WordPicturesAndGivenNamesLieWhereAsked) {
 // and never gets a version.
 TEST_F(ImageCacheTest, AnAddressWithoutAPlainFileNameIsNotCached) {
   Serve("/img/", Png(2, 2, kRed));
-  Serve("/img/..", Png(2, 2, kRed));
+  Serve("/", Png(2, 2, kRed));  // "/img/.." is sent as "/"
+  Serve("/img/x.png", Png(2, 2, kRed));
   engine::Image* image = MakeImage({10, 10});
   EXPECT_EQ(Download("/img/?v=1", true, image), true);
   ASSERT_TRUE(image->sprite());
   Download("/img/..?v=1");
-  Download("/img/x.png", true, nullptr, false, "..");
+  Download("/img/x.png", true, nullptr, false, "../escape");
   EXPECT_TRUE(CacheFiles().empty());
-  EXPECT_FALSE(fs::exists(fs::path(cache).parent_path().parent_path() / "x.png"));
+  EXPECT_FALSE(fs::exists(fs::path(cache).parent_path().parent_path() / "escape.png"));
   EXPECT_EQ(save->cachingData.Count(), 0u);
   EXPECT_TRUE(log_->Contains("is not cached", LogType::Warning));
 }
@@ -305,6 +314,67 @@ TEST_F(ImageCacheTest, ALocalFileThatIsNoPictureLeavesTheImageHidden) {
     EXPECT_FALSE(image->gameObject()->activeSelf()) << path;
     EXPECT_FALSE(image->sprite()) << path;
     EXPECT_EQ(image->rectTransform()->rect().size(), Vector2(300, 300)) << path;
+  }
+  EXPECT_EQ(log_->Count(LogType::Error), 0);
+}
+
+// A real Ogg Vorbis narration of three seconds, as the sample packages carry.
+std::string Narration(const fs::path& folder) {
+  devserver::BookContent content(folder);
+  const devserver::SampleCourse& course = content.courses().front();
+  auto archive = engine::ZipArchive::Open(content.PackageFile(course));
+  for (std::size_t i = 0; archive && i < archive->EntryCount(); ++i)
+    if (archive->Entries()[i].name == course.units.front().sound) {
+      auto bytes = archive->ReadEntry(i, 1 << 20);
+      return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    }
+  return {};
+}
+
+TEST_F(ImageCacheTest, SoundsAreLoadedAsOggAndPlayedForTheirLength) {
+  const std::string ogg = Narration(dataDir() / "content");
+  ASSERT_FALSE(ogg.empty());
+  Serve("/snd/unit1.ogg", ogg);
+  SoundManager* sound = SoundManager::instance();
+  float length = -1;
+  RunToEnd(ImageCache::DownloadSound(server->Url("/snd/unit1.mp3?v=2"), [&length](float l) { length = l; }, false, 0, 0));
+  EXPECT_NEAR(length, 3.0f, 0.05f);
+  EXPECT_EQ(server->Requests().back().target, "/snd/unit1.ogg?v=2");
+  EXPECT_FALSE(sound->soundSource().isPlaying()) << "loaded, not played";
+
+  const double before = engine().time();
+  bool rangePlayed = false;
+  float playedClipLength = 0;
+  const auto handle = host->StartRoutine(ImageCache::DownloadSound(
+      server->Url("/snd/unit1.ogg"), [&length](float l) { length = l; }, true, 1.0f, 1.5f));
+  ASSERT_TRUE(StepUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (sound->isRangePlaying() && sound->soundSource().clip()) {
+      rangePlayed = true;
+      playedClipLength = sound->soundSource().clip()->length();
+    }
+    return !handle.IsRunning();
+  }));
+  EXPECT_FLOAT_EQ(length, 0.5f);
+  EXPECT_TRUE(rangePlayed) << "the range plays on the sound channel";
+  EXPECT_NEAR(playedClipLength, 3.0f, 0.05f);
+  EXPECT_GE(engine().time() - before, 0.5) << "waits for the range to play";
+
+  // A sound already in the cache's sound folder is read from there.
+  fs::create_directories(cache + "sounds");
+  engine::testing::WriteBytes(cache + "sounds/local.ogg", ogg);
+  RunToEnd(ImageCache::DownloadSound(server->Url("/snd/local.ogg"), [&length](float l) { length = l; }, false, 0, 0));
+  EXPECT_NEAR(length, 3.0f, 0.05f);
+  EXPECT_EQ(Fetches("/snd/local.ogg"), 0u);
+}
+
+TEST_F(ImageCacheTest, ASoundThatCannotBeLoadedReportsZero) {
+  Serve("/snd/bad.ogg", "not vorbis");
+  Serve("/snd/gone.ogg", "", 404);
+  for (const char* path : {"/snd/bad.ogg", "/snd/gone.ogg"}) {
+    float length = -1;
+    RunToEnd(ImageCache::DownloadSound(server->Url(path), [&length](float l) { length = l; }, true, 0, 0));
+    EXPECT_EQ(length, 0.0f) << path;
   }
   EXPECT_EQ(log_->Count(LogType::Error), 0);
 }

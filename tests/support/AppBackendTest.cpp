@@ -31,10 +31,19 @@ namespace apptest {
 
 namespace {
 
-// One certificate folder for the program: a CA per test would be slow.
-const std::filesystem::path& ServerFolder() {
+// One backend for the program, emptied before each test: its certificates take a while to make,
+// and stopping it waits for the connections the app's web client keeps open.
+devserver::Server& SharedServer(const std::string& tokenKey) {
   static engine::testing::TempFolder folder("quendle-app-backend");
-  return folder.path();
+  static std::unique_ptr<devserver::Server> server = [&] {
+    devserver::Server::Options options;
+    options.dataFolder = folder.path();
+    options.tokenKey = tokenKey;
+    auto s = std::make_unique<devserver::Server>(options);
+    s->Start(0);
+    return s;
+  }();
+  return *server;
 }
 
 }  // namespace
@@ -45,11 +54,8 @@ void AppBackendTest::SetUp() {
 
   Settings::Clear();
   Settings::LoadDefaults();
-  devserver::Server::Options options;
-  options.dataFolder = ServerFolder();
-  options.tokenKey = Settings::Get("secret.tokenSigningKey");
-  server = std::make_unique<devserver::Server>(options);
-  server->Start(0);
+  server = &SharedServer(Settings::Get("secret.tokenSigningKey"));
+  server->ResetControls();
   Settings::Set("dev.port", std::to_string(server->port()));
   Settings::Set("tls.caBundle", server->caFile().string());
   engine::WebClient::Shared().SetCaBundle(Settings::Get("tls.caBundle"));
@@ -67,11 +73,9 @@ void AppBackendTest::TearDown() {
   if (push) push->WaitForChecks();
   EngineTest::TearDown();
   ResetAppState();
-  server->Stop();
   platform::PushService::Install(nullptr);
   platform::AnalyticsService::Install(nullptr);
   engine::WebClient::Shared().SetCaBundle({});
-  engine::WebClient::Shared().ClearCookies();
   Settings::Clear();
 }
 
@@ -152,10 +156,12 @@ bool AppBackendTest::Tap(const std::string& path) { return Tap(Find(path)); }
 bool AppBackendTest::Tap(engine::GameObject* go) { return go && engine::testing::Click(go); }
 
 bool AppBackendTest::TypeInto(const std::string& path, const std::string& text) {
-  if (!Tap(path)) return false;
-  engine::testing::Type(text);
-  auto* field = Find(path)->GetComponent<engine::InputField>();
-  return field && field->text() == text;
+  engine::GameObject* go = Find(path);
+  auto* field = go ? go->GetComponent<engine::InputField>() : nullptr;
+  if (!field || !Tap(go)) return false;
+  // What the field held is erased first, key by key.
+  engine::testing::Type(std::string(field->text().size(), '\b') + text);
+  return field->text() == text;
 }
 
 bool AppBackendTest::AlertShown() { return Alert::isOpened(); }

@@ -45,7 +45,7 @@ class AppBackendTest : public engine::testing::EngineTest {
   // Clicks the object through the event system, as a finger would; false when it was not hit.
   static bool Tap(const std::string& path);
   static bool Tap(engine::GameObject* go);
-  // Selects a text field with a tap and types into it.
+  // Selects a text field with a tap and types the text in place of what it held.
   static bool TypeInto(const std::string& path, const std::string& text);
 
   static bool AlertShown();
@@ -58,7 +58,8 @@ class AppBackendTest : public engine::testing::EngineTest {
   int EventCount(const std::string& name) const;
   std::filesystem::path prefsFile() const;
 
-  std::unique_ptr<devserver::Server> server;
+  // Shared by the program's tests; emptied before each.
+  devserver::Server* server = nullptr;
   std::shared_ptr<platform::DesktopPushService> push;
   std::shared_ptr<platform::DesktopAnalyticsService> analytics;
 

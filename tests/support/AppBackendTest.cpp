@@ -9,6 +9,7 @@
 #include "app/AppComponents.h"
 #include "app/GD.h"
 #include "app/SceneBase.h"
+#include "app/SceneLoader.h"
 #include "app/ScreenLoading.h"
 #include "app/Settings.h"
 #include "engine/audio/AudioSystem.h"
@@ -143,7 +144,8 @@ SceneBase* AppBackendTest::scene() { return SceneBase::curScene(); }
 
 bool AppBackendTest::InScene(const std::string& sceneName) {
   SceneBase* s = SceneBase::curScene();
-  return s && s->isInit && s->sceneType().name == sceneName;
+  // Entered, and the loading screen of the switch is gone.
+  return s && s->isInit && s->sceneType().name == sceneName && !SceneLoader::instance()->isLoading();
 }
 
 engine::GameObject* AppBackendTest::Find(const std::string& path) {

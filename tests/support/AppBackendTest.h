@@ -40,6 +40,7 @@ class AppBackendTest : public engine::testing::EngineTest {
 
   // The current scene's object, and an object found by path below it.
   static SceneBase* scene();
+  // The scene of that name is entered and no switch is under way.
   static bool InScene(const std::string& sceneName);
   static engine::GameObject* Find(const std::string& path);
   // Clicks the object through the event system, as a finger would; false when it was not hit.

@@ -11,6 +11,7 @@
 #include "account/SignInDriver.h"
 #include "account/UILastLogins.h"
 #include "account/UILogin.h"
+#include "account/UIJoinPageBase.h"
 #include "account/UILoginPage.h"
 #include "account/UITermsBase.h"
 #include "app/Model.h"
@@ -109,6 +110,20 @@ class FakeTerms : public UITermsBase {
   AgreeHandler handler_;
 };
 
+// A sign-up wizard that finishes when the test says so.
+class FakeJoinPage : public UIJoinPageBase {
+  ENGINE_COMPONENT(FakeJoinPage)
+ public:
+  void SetData(SuccessHandler onSuccess) override { onSuccess_ = std::move(onSuccess); }
+  void Finish(bool isLinkAccount, const std::string& id, const std::string& pw) {
+    if (onSuccess_) onSuccess_(isLinkAccount, id, pw);
+  }
+  bool isOpen() const { return gameObject()->activeInHierarchy(); }
+
+ private:
+  SuccessHandler onSuccess_;
+};
+
 class LoginSceneTest : public apptest::AppBackendTest {
  protected:
   static constexpr const char* kGuestButton = "UILogin/goBeforeLogin/btnGuestLogin";
@@ -173,6 +188,15 @@ class LoginSceneTest : public apptest::AppBackendTest {
     go->SetActive(false);
     page()->uiTerms = terms;
     return terms;
+  }
+  // Placed in the page as its template will place the wizard, and bound as the scene binds it.
+  FakeJoinPage* UseFakeJoinPage() {
+    engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>("UIJoinPage", Find("UILogin"));
+    auto* join = go->AddComponent<FakeJoinPage>();
+    go->SetActive(false);
+    page()->uiJoinPage = join;
+    page()->SetData(Find("UILogin")->GetComponent<UILogin>());
+    return join;
   }
   // A provider account the backend knows already.
   void RegisterProviderAccount(LoginType type, const std::string& udid, const std::string& email) {
@@ -495,6 +519,57 @@ TEST_F(LoginSceneTest, LinkingToAProviderAccountThatExistsSignsInToItAfterTheWar
   EXPECT_EQ(server->accounts().FindByUserNo(UserNo())->udid, "apple-5");
   EXPECT_EQ(saveData()->loginType, LoginType::Apple);
   ExpectNoErrorsLogged();
+}
+
+TEST_F(LoginSceneTest, AFinishedSignUpSignsInWithTheNewAccount) {
+  ASSERT_TRUE(Launch());
+  FakeJoinPage* join = UseFakeJoinPage();
+  ASSERT_TRUE(Tap(kSignInButton));
+  ASSERT_TRUE(Tap(std::string(kPage) + "/window/links/btnJoin"));
+  ASSERT_TRUE(join->isOpen());
+  const std::string userNo = server->accounts().AddEmailAccount("new.kid@example.com", "password1", 0);
+  join->Finish(false, "new.kid@example.com", "password1");
+  ASSERT_TRUE(ReachLobby());
+  EXPECT_EQ(UserNo(), userNo);
+  EXPECT_EQ(EventCount("USER_LOGIN_START"), 0) << "not counted as a sign-in start";
+}
+
+TEST_F(LoginSceneTest, AGuestLinkedByTheSignUpEntersTheLobbyAsItIs) {
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(GuestInLobbyThenBackToLogin());
+  const std::string guest = UserNo();
+  FakeJoinPage* join = UseFakeJoinPage();
+  ASSERT_TRUE(SignInByEmail("someone@example.com", "password1"));
+  ASSERT_TRUE(AlertShown());
+  ASSERT_TRUE(TapAlertOption());
+  EXPECT_FALSE(AlertShown());
+  ASSERT_TRUE(join->isOpen());
+  const std::size_t requests = Requests(Protocol::LOGIN) + Requests(Protocol::GET_CHAR_LIST);
+  join->Finish(true, "someone@example.com", "password1");
+  ASSERT_TRUE(ReachLobby());
+  EXPECT_EQ(UserNo(), guest);
+  EXPECT_EQ(Requests(Protocol::LOGIN) + Requests(Protocol::GET_CHAR_LIST), requests);
+}
+
+TEST_F(LoginSceneTest, TheKakaoEventNoteShowsOnlyInKoreaDuringTheEvent) {
+  struct Case {
+    const char* country;
+    const char* end;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"KR", "2027-01-31 23:59:59.000", true},
+      {"US", "2027-01-31 23:59:59.000", false},
+      {"KR", "2026-12-01 00:00:00.000", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.country) + " until " + c.end);
+    server->SetCountry(c.country);
+    server->content().SetConstant("KAKAO_EVENT_START_DATE", "STR", "2026-11-01 00:00:00.000");
+    server->content().SetConstant("KAKAO_EVENT_END_DATE", "STR", c.end);
+    ASSERT_TRUE(Relaunch());
+    EXPECT_EQ(Shown("UILogin/goKakaoEventNoti"), c.shown);
+  }
 }
 
 TEST_F(LoginSceneTest, NoNetworkAtStartAsksAgainUntilThereIsOne) {

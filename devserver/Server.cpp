@@ -186,6 +186,7 @@ void Server::Start(int port) {
 
   certificates_ = Certificates::Ensure(options_.dataFolder / "certificates");
   backend_.content().Load(options_.contentFolder);
+  if (!books_) books_ = std::make_unique<BookContent>(options_.dataFolder / "books");
   tokens_ = std::make_unique<AccessTokenCheck>(options_.tokenKey);
 
   // A client that goes away in the middle of a reply must not end the process.
@@ -423,6 +424,14 @@ void Server::Dispatch(const httplib::Request& req, httplib::Response& res) {
 }
 
 std::optional<Server::Answer> Server::ServeFile(const std::string& path) {
+  if (books_) {
+    if (auto book = books_->Lookup(path)) {
+      Answer a;
+      a.file = book->path;
+      a.contentType = book->contentType;
+      return a;
+    }
+  }
   std::optional<std::string> relative;
   if (auto rest = UnderSecondApi(path); rest && StartsWith(*rest, "upload/")) {
     const std::string under = rest->substr(std::string_view("upload/").size());

@@ -15,6 +15,7 @@
 
 #include "devserver/AccessTokenCheck.h"
 #include "devserver/Backend.h"
+#include "devserver/BookContent.h"
 #include "devserver/Certificates.h"
 #include "devserver/ReplyRules.h"
 #include "devserver/RequestLog.h"
@@ -78,6 +79,8 @@ class Server {
   Backend& backend() { return backend_; }
   Accounts& accounts() { return backend_.accounts(); }
   ContentStore& content() { return backend_.content(); }
+  // The sample courses' covers and packages; null before Start.
+  const BookContent* books() const { return books_.get(); }
 
   // --- Test controls.
   void AddRule(ReplyRule rule);
@@ -114,6 +117,7 @@ class Server {
   ReplyRules rules_;
   RequestLog requests_;
   std::unique_ptr<AccessTokenCheck> tokens_;
+  std::unique_ptr<BookContent> books_;  // sample covers and packages, made at start
 
   mutable std::mutex mutex_;  // server_, thread_, port_, stopping_
   std::condition_variable stopWake_;

@@ -1,5 +1,6 @@
 #include "net/GSConn.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -156,11 +157,10 @@ void GSConn::SetHeaders(engine::WebRequest& web, ReqPacket& packet) {
   if (ownHost && auth.isSession() && !hasCookie) web.SetRequestHeader("Cookie", SessionCookie::CookieHeader(auth));
 }
 
-engine::Routine GSConn::SendPacket(QueuedRequest request) {
-  const std::shared_ptr<ReqPacket>& packet = request.packet;
-  const Protocol& row = *packet->protocol;
-  const std::string name = row.name;
-  const std::string text = packet->Serialize();
+engine::WebRequest GSConn::StartTransfer(const QueuedRequest& request) {
+  ReqPacket& packet = *request.packet;
+  const Protocol& row = *packet.protocol;
+  const std::string text = packet.Serialize();
   std::string address = Address::GetURI(row);
   std::string logAddress = address;
   const std::string logText = FormText::RedactForLog(text);
@@ -169,19 +169,41 @@ engine::Routine GSConn::SendPacket(QueuedRequest request) {
     logAddress += "?" + logText;
   }
 
-  LastReq = "<color=#0040FF>Request: [" + name + "] " + logAddress + " " + logText + "</color>";
+  LastReq = "<color=#0040FF>Request: [" + row.name + "] " + logAddress + " " + logText + "</color>";
   if (showLog)
-    engine::Debug::Log("<color=#0040FF>Request</color>: [" + name + "] " + logAddress + "\n<color=#8A4B08>" + logText +
-                       "</color>");
+    engine::Debug::Log("<color=#0040FF>Request</color>: [" + row.name + "] " + logAddress + "\n<color=#8A4B08>" +
+                       logText + "</color>");
+
+  engine::WebRequest web = row.fromData == FromData::File ? engine::WebRequest::Post(address, ToForm(packet.formData))
+                                                          : engine::WebRequest(std::string(row.typeStr()), address);
+  SetHeaders(web, packet);
+  if (row.fromData != FromData::File && !text.empty()) web.SetBody(text, "application/x-www-form-urlencoded");
+  web.Send(webClient());
+  return web;
+}
+
+engine::Routine GSConn::SendPacket(QueuedRequest request) {
+  const std::shared_ptr<ReqPacket>& packet = request.packet;
+  const Protocol& row = *packet->protocol;
+  const std::string name = row.name;
+  std::optional<engine::WebRequest> transfer;
+  try {
+    transfer.emplace(StartTransfer(request));
+  } catch (...) {
+    // A request that cannot be made (a header the engine refuses, no signing key) fails at once
+    // instead of keeping the overlay up, and the fault goes on to the engine's log.
+    if (row.isRespones) {
+      HideLoading();
+      FailRequest(request);
+    } else if (request.waiter && request.waiter->reqPacket == packet) {
+      request.waiter->Release();
+    }
+    throw;
+  }
 
   {
-    engine::WebRequest web = row.fromData == FromData::File
-                                 ? engine::WebRequest::Post(address, ToForm(packet->formData))
-                                 : engine::WebRequest(std::string(row.typeStr()), address);
-    SetHeaders(web, *packet);
-    if (row.fromData != FromData::File && !text.empty()) web.SetBody(text, "application/x-www-form-urlencoded");
-    web.Send(webClient());
-
+    engine::WebRequest web = std::move(*transfer);
+    transfer.reset();
     double elapsed = 0;
     for (;;) {
       if (web.isDone()) {

@@ -115,6 +115,8 @@ class GSConn : public HBBehaviour {
   };
 
   engine::Routine SendPacket(QueuedRequest request);
+  // Writes the request, logs it and sends it.
+  engine::WebRequest StartTransfer(const QueuedRequest& request);
   engine::Routine WaitSamePakcet(engine::Ref<PacketWaiter> waiter, std::string packetName);
   void SetHeaders(engine::WebRequest& web, ReqPacket& packet);
   // Reads a finished reply and dispatches it.

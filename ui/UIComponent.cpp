@@ -27,3 +27,25 @@ std::shared_ptr<engine::Sprite> UIComponent::GetSprite(std::string_view spriteNa
   engine::Debug::Log("Sprite not found: " + std::string(spriteName));
   return nullptr;
 }
+
+engine::RoutineHandle UIComponent::DownloadImage(std::string uri, engine::Ref<engine::Image> image, bool isWord,
+                                                 std::string cachingName, bool bCaching,
+                                                 engine::Action<bool> fnLoaded) {
+  return StartRoutine(ImageCache::DownloadImage(std::move(uri), std::move(image), isWord, std::move(cachingName),
+                                                bCaching, std::move(fnLoaded)));
+}
+
+engine::RoutineHandle UIComponent::SetDownLoadedImage(std::string path, engine::Ref<engine::Image> image,
+                                                      SizeFixType sizeFixType) {
+  return StartRoutine(ImageCache::SetDownLoadedImage(std::move(path), std::move(image), sizeFixType));
+}
+
+engine::RoutineHandle UIComponent::SetDownLoadedImage(std::string path, engine::Ref<engine::Image> image,
+                                                      engine::Action<> onLoadFail) {
+  return StartRoutine(ImageCache::SetDownLoadedImage(std::move(path), std::move(image), std::move(onLoadFail)));
+}
+
+engine::RoutineHandle UIComponent::DownloadSound(std::string uri, engine::Action<float> onLoaded, bool isPlay,
+                                                 float start, float end) {
+  return StartRoutine(ImageCache::DownloadSound(std::move(uri), std::move(onLoaded), isPlay, start, end));
+}

@@ -1,8 +1,6 @@
 #include "ui/Utils.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/BookStamp.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/codec/Base64.h"
 #include "engine/device/Application.h"
@@ -23,18 +22,6 @@
 #include "ui/TextFormat.h"
 
 namespace {
-
-// When the folder was made: its birth time where the file system keeps one, else the time its
-// entries last changed (a book folder is filled right after it is made), as a local date-time.
-engine::DateTime FolderCreationTime(const std::filesystem::path& folder) {
-  struct statx info {};
-  if (statx(AT_FDCWD, folder.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0)
-    throw std::filesystem::filesystem_error("cannot read the creation time", folder,
-                                            std::error_code(errno, std::generic_category()));
-  const struct statx_timestamp& t = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
-  const engine::DateTime utc = engine::Clock::FromUnixSeconds(t.tv_sec).AddTicks(t.tv_nsec / 100);
-  return engine::Clock::ToLocal(utc);
-}
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -119,8 +106,10 @@ bool Utils::CheckDownBook(const std::filesystem::path& packagePath, const engine
   const std::filesystem::path folder = packagePath.parent_path();
   std::error_code ec;
   if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
-  if (FolderCreationTime(folder) >= resDate) return true;
-  std::filesystem::remove_all(folder);
+  // The stamp written when unpacking finished says when the book was made; a folder without one
+  // holds no complete book.
+  if (auto madeAt = BookStamp::MadeAt(folder); madeAt && *madeAt >= resDate) return true;
+  std::filesystem::remove_all(folder, ec);
   return false;
 }
 

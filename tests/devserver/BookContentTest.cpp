@@ -145,3 +145,24 @@ TEST_F(BookContentTest, RoutesNameEveryCoverAndPackageExactly) {
 }
 
 }  // namespace
+
+#include "tests/devserver/DevServerFixture.h"
+
+namespace {
+
+using ServedBooksTest = devtest::DevServerTest;
+
+// The running backend serves the sample courses' packages and covers it made at start.
+TEST_F(ServedBooksTest, PackagesAndCoversAreServed) {
+  for (const auto& course : devserver::BookContent::SampleCourses()) {
+    auto package = Get(devserver::BookContent::PackagePath(course));
+    EXPECT_EQ(package.status, 200) << devserver::BookContent::PackagePath(course);
+    EXPECT_EQ(package.body.substr(0, 2), "PK") << "a zip archive";
+    auto cover = Get(devserver::BookContent::CoverPath(course));
+    EXPECT_EQ(cover.status, 200);
+    EXPECT_EQ(cover.body.substr(1, 3), "PNG");
+  }
+  EXPECT_EQ(Get(std::string(devserver::BookContent::kRoot) + "/book/none.zip").status, 404);
+}
+
+}  // namespace

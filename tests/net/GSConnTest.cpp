@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,10 @@
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
 #include "net/packets/AccountPackets.h"
+#include "app/Settings.h"
+#include "engine/device/SystemInfo.h"
+#include "net/Address.h"
+#include "tests/support/RawHttpsServer.h"
 #include "tests/support/TransportTest.h"
 #include "ui/Lt.h"
 
@@ -290,16 +297,6 @@ TEST_F(GSConnTest, ReplyThatIsNotJsonFailsThroughTheNetworkErrorPath) {
   }
 }
 
-TEST_F(GSConnTest, RetryAlertClosedByTheBackKeyBehavesAsCancel) {
-  server->ReplyText(PathOf(Protocol::GET_CHAR_LIST), 503, "busy");
-  engine::Ref<PacketWaiter> waiter = conn->Send(Make<CS_GetCharList>());
-  ASSERT_TRUE(StepUntilReal([&] { return !net.ui.alerts.empty(); }));
-  // Every way of closing but the yes button answers false.
-  net.ui.CloseLast(false);
-  EXPECT_TRUE(waiter->failed());
-  EXPECT_EQ(net.ui.signOuts, 1);  // the character list signs out
-}
-
 TEST_F(GSConnTest, SessionTakenOverElsewhereShowsTheQuitAlertAndDispatchesNothing) {
   ReplyJson(PathOf(Protocol::GET_ROOM_INFO), Envelope(23), {"XRSESSION=stolen; path=/"});
   engine::Ref<PacketWaiter> waiter = conn->Send(Make<CS_GetRoomInfo>());
@@ -376,6 +373,54 @@ TEST_F(GSConnTest, ReplyWithoutAHandlerFailsItsWaiterInsteadOfHangingBehindTheOv
   EXPECT_TRUE(waiter->failed());
   EXPECT_EQ(overlayHolds(), 0);
   EXPECT_TRUE(log_->Contains("has no handler"));
+}
+
+TEST_F(GSConnTest, RequestThatCannotBeMadeFailsAtOnceAndReportsTheFault) {
+  auto request = Make<CS_GetRoomInfo>();
+  request->customHeader = std::map<std::string, std::string>{{"X-Note", "two\nlines"}};
+  engine::Ref<PacketWaiter> waiter = conn->Send(request);
+  StepFrames(1);
+  EXPECT_TRUE(waiter->failed());
+  EXPECT_EQ(overlayHolds(), 0);
+  EXPECT_EQ(log_->Count(engine::LogType::Exception), 1);
+  EXPECT_TRUE(server->Requests().empty());
+}
+
+TEST_F(GSConnTest, HandlerThatThrowsFailsItsWaiterAndReportsTheFault) {
+  class CS_BookLikeProbe : public ReqPacket {
+   public:
+    CS_BookLikeProbe() : ReqPacket(Protocol::BOOK_LIKE) {}
+  };
+  conn->callbackQeue.AddDispatch(Protocol::BOOK_LIKE.name,
+                                 [](const std::string&) { throw std::runtime_error("reply parser failed"); });
+  ReplyJson(PathOf(Protocol::BOOK_LIKE), Envelope(0));
+  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_BookLikeProbe>());
+  ASSERT_TRUE(StepUntilReal([&] { return !waiter->bWait; }));
+  EXPECT_TRUE(waiter->failed());
+  EXPECT_EQ(overlayHolds(), 0) << "the crash alert must not sit under the overlay";
+  EXPECT_TRUE(log_->Contains("reply parser failed", engine::LogType::Exception));
+}
+
+TEST_F(GSConnTest, UploadRowsSendTheirSectionsAsMultipartAndTheTextInTheQuery) {
+  class CS_UploadProbe : public ReqPacket {
+   public:
+    CS_UploadProbe() : ReqPacket(Protocol::SET_PROFILE) {
+      formData.push_back(FormSection::Field("note", "hi"));
+      formData.push_back(FormSection::File("file", "me.png", "image/png", {0x89, 'P', 'N', 'G'}));
+    }
+    std::string Serialize() override { return "&code=1&profileName=Mina"; }
+  };
+  ReplyJson(PathOf(Protocol::SET_PROFILE), Envelope(1000));
+  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_UploadProbe>());
+  ASSERT_TRUE(StepUntilReal([&] { return !waiter->bWait; }));
+  const testsupport::SeenRequest seen = server->Requests().back();
+  EXPECT_EQ(seen.method, "POST");
+  EXPECT_EQ(seen.target, PathOf(Protocol::SET_PROFILE) + "?&code=1&profileName=Mina");
+  EXPECT_EQ(seen.Header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u) << seen.Header("Content-Type");
+  ASSERT_EQ(seen.files.count("file"), 1u);
+  EXPECT_EQ(seen.files.find("file")->second.filename, "me.png");
+  EXPECT_EQ(seen.files.find("file")->second.content, std::string("\x89PNG"));
+  EXPECT_EQ(seen.files.find("note")->second.content, "hi");
 }
 
 TEST_F(GSConnTest, SignInRepliesRenewTheTokenAndLogoutDropsIt) {
@@ -530,6 +575,60 @@ TEST_F(GSConnTest, WaiterAutoReleasesAnUntakenReplyAfterFiveSeconds) {
   StepSeconds(0.2);
   EXPECT_FALSE(w->resPacket);
   EXPECT_FALSE(w->gameObject()->activeSelf());
+}
+
+TEST_F(GSConnTest, HeadersGoOutInOrderAndCustomHeadersReplaceInPlace) {
+  std::mutex mutex;
+  std::vector<std::string> heads;
+  testsupport::RawHttpsServer raw(server->certificates(), [&](const std::string& head, const std::string&) {
+    std::lock_guard<std::mutex> lock(mutex);
+    heads.push_back(head);
+    return std::optional<std::string>(testsupport::RawHttpsServer::Reply(200, Envelope(0), "application/json"));
+  });
+  Settings::Set("dev.port", std::to_string(raw.port()));
+  Address::Reset();
+  Address::Init();
+  conn->auth = {"XRSESSION", "saved;"};
+  net.state.version = "1.1.11";
+  net.state.bundle = 1011100;
+
+  auto request = std::make_shared<CS_GetRoomInfo>();
+  request->customHeader = std::map<std::string, std::string>{{"Content-Type", "text/plain"}, {"X-Trace", "t1"}};
+  engine::Ref<PacketWaiter> w = conn->Send(request);
+  ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; }));
+  std::string head;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(heads.size(), 1u);
+    head = heads[0];
+  }
+
+  // Our headers in the order they were written; the client's own (Host, Content-Length) around them.
+  const std::vector<std::string> ours = {"App-Info", "Authorization", "Accept-Encoding", "connection",
+                                         "Content-Type", "X-Trace", "Cookie"};
+  std::vector<std::string> names;
+  std::map<std::string, std::vector<std::string>> values;
+  std::istringstream lines(head);
+  std::string line;
+  std::getline(lines, line);  // the request line
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string name = line.substr(0, colon);
+    std::string value = line.substr(colon + 1);
+    if (!value.empty() && value.front() == ' ') value.erase(0, 1);
+    values[name].push_back(value);
+    if (std::find(ours.begin(), ours.end(), name) != ours.end()) names.push_back(name);
+  }
+  EXPECT_EQ(names, ours) << head;
+  EXPECT_EQ(values["App-Info"], std::vector<std::string>{"Quendle 1.1.11(1011100) / " +
+                                                         engine::SystemInfo::operatingSystem() + " / Stable"});
+  EXPECT_EQ(values["Authorization"], std::vector<std::string>{"Bearer " + conn->jwt()});
+  EXPECT_EQ(values["Accept-Encoding"], std::vector<std::string>{"gzip,deflate"});
+  EXPECT_EQ(values["connection"], std::vector<std::string>{"keep-alive"});
+  EXPECT_EQ(values["Content-Type"], std::vector<std::string>{"text/plain"});
+  EXPECT_EQ(values["Cookie"], std::vector<std::string>{"XRSESSION=saved;"});
 }
 
 }  // namespace

@@ -380,3 +380,30 @@ TEST_F(ImageCacheTest, ASoundThatCannotBeLoadedReportsZero) {
 }
 
 }  // namespace
+
+#include "ui/UIComponent.h"
+
+namespace {
+
+// A screen's picture download is the screen's routine: it ends with the screen, and a reply that
+// comes later touches nothing.
+TEST_F(ImageCacheTest, AScreensDownloadStopsWhenTheScreenGoes) {
+  server->Route("/slow.png", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    res.set_content("not reached", "image/png");
+  });
+  auto* screen = engine::GameObject::CreateWith<engine::RectTransform>("screen")->AddComponent<UIComponent>();
+  engine::Image* image = MakeImage({10, 10});
+  bool called = false;
+  auto handle = screen->DownloadImage(server->Url("/slow.png"), image, false, "", true, [&](bool) { called = true; });
+  EXPECT_TRUE(handle.IsRunning());
+  engine::Destroy(screen->gameObject());
+  StepFrames(2);
+  EXPECT_FALSE(handle.IsRunning());
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  StepFrames(3);
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(Recorded("slow.png"));
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/BookStamp.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -308,6 +310,11 @@ TEST_F(CheckDownBookTest, ACurrentFolderCountsAndAnOutdatedOneIsDeleted) {
 
   std::filesystem::create_directories(folder_);
   engine::testing::WriteBytes((folder_ / "line.ogg").string(), "x");
+  EXPECT_FALSE(Utils::CheckDownBook(BookType::Homework, resUri_, DateTime(2000, 1, 1), 12))
+      << "a folder whose unpacking never finished holds no book";
+  std::filesystem::create_directories(folder_);
+  engine::testing::WriteBytes((folder_ / "line.ogg").string(), "x");
+  ASSERT_TRUE(BookStamp::Write(folder_, BookStamp{DateTime(2026, 12, 1), DateTime(2026, 12, 1)}));
   EXPECT_TRUE(Utils::CheckDownBook(BookType::Homework, resUri_, DateTime(2000, 1, 1), 12));
   EXPECT_TRUE(std::filesystem::exists(folder_ / "line.ogg"));
   // Another book's folder is not this one.
@@ -336,6 +343,7 @@ TEST_F(CheckDownBookTest, ACoverWithoutAPackageIsAlwaysDownloaded) {
   engine::Debug::Flush();
   EXPECT_TRUE(log_->Contains("File Path : " + folder_.string()));
   std::filesystem::create_directories(folder_);
+  ASSERT_TRUE(BookStamp::Write(folder_, BookStamp{DateTime(2026, 12, 1), DateTime(2026, 12, 1)}));
   EXPECT_TRUE(Utils::CheckDownBook(cover));
 }
 

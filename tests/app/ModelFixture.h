@@ -141,7 +141,11 @@ class ModelFixture : public shelltest::ShellTest {
     s.content().SetConstant("QN_VERSION_INFO", "STR", std::string(R"({"version_list":)") + list + "}");
   }
 
-  static bool AlertShown() { return Alert::isOpened(); }
+  // The box is made first: its open flag outlives the engine of an earlier test.
+  static bool AlertShown() {
+    Alert* alert = Alert::instance();
+    return Alert::isOpened() && alert->gameObject()->activeInHierarchy();
+  }
   static std::string AlertText() { return Alert::instance()->lbText->text(); }
   static std::string AlertTitle() { return Alert::instance()->lbTitle->text(); }
   static bool NoButtonShown() {

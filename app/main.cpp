@@ -1,9 +1,11 @@
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/AppComponents.h"
 #include "app/Settings.h"
@@ -31,7 +33,8 @@ void Usage() {
       "  --frames N         run N frames as fast as possible, then exit\n"
       "  --data DIR         keep the app's data (preferences, downloads) in DIR\n"
       "  --settings FILE    settings laid over resources/settings.json (hosts, keys, CA bundle)\n"
-      "  --screenshot FILE  after the frames have run, write the screen to FILE (PNG) and exit\n"
+      "  --screenshot FILE  write the screen to FILE (PNG) and exit: after N frames with --frames,\n"
+      "                     else after 4 seconds of real time\n"
       "  --screenshots DIR  write the screen to DIR every 2 seconds");
 }
 
@@ -145,10 +148,20 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   if (!engine::SceneManager::LoadSceneAsync("Login")) return 1;
 
-  if (options.frames >= 0)
+  std::thread timer;
+  if (options.frames >= 0) {
     appHost.RunFrames(options.frames);
-  else
+  } else {
+    if (!options.screenshot.empty()) {
+      // Long enough, in real time, for start-up's requests to the backend to come back.
+      timer = std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        if (host) host->Stop();
+      });
+    }
     appHost.Run();
+  }
+  if (timer.joinable()) timer.join();
   if (!options.screenshot.empty()) {
     if (!appHost.Screenshot(options.screenshot)) {
       std::fprintf(stderr, "quendle: could not write %s\n", options.screenshot.c_str());

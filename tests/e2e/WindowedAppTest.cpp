@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+#include "app/SceneBase.h"
+#include "engine/device/Screen.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/Texture2D.h"
+#include "engine/testing/UiInput.h"
+#include "engine/window/AppHost.h"
+#include "engine/window/Window.h"
+#include "tests/support/AppBackendTest.h"
+#include "ui/Alert.h"
+
+namespace {
+
+constexpr const char* kGuestButton = "UILogin/goBeforeLogin/btnGuestLogin";
+
+// The whole app in a real SDL window on SDL's dummy video driver (no X server needed): what the
+// window shows is written to PNG through the same drawing code, and input goes through SDL's own
+// event queue, as a person's clicks and keys do.
+class WindowedAppTest : public apptest::AppBackendTest {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    AppBackendTest::SetUp();
+  }
+  void TearDown() override {
+    host.reset();
+    AppBackendTest::TearDown();
+  }
+
+  void OpenWindow() {
+    engine::AppHost::Options options;
+    options.sdlAudio = false;
+    host = std::make_unique<engine::AppHost>(engine(), options);
+    ASSERT_TRUE(host->OpenWindow());
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    Frames(3);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      host->Frame(kFrame);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  }
+  bool FramesUntil(const std::function<bool()>& pred, double seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      Frames(1);
+    }
+    return true;
+  }
+
+  SDL_Point WindowPoint(engine::GameObject* go) {
+    const engine::Vector2 screen = engine::testing::ScreenCenterOf(go);
+    const engine::Vector2 w = host->window()
+                                  ->displayArea(engine::Screen::isPortrait())
+                                  .ToWindow(screen, engine::Canvas::screenWidth(), engine::Canvas::screenHeight());
+    return {static_cast<int>(w.x), static_cast<int>(w.y)};
+  }
+  void PushButton(Uint32 type, SDL_Point at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = host->window()->id();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = at.x;
+    e.button.y = at.y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  void PushKey(SDL_Keycode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.windowID = host->window()->id();
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = key;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+      ASSERT_EQ(SDL_PushEvent(&e), 1);
+      Frames(1);
+    }
+  }
+
+  // The screen as a PNG file read back: its size and how many different colours it shows.
+  struct Shot {
+    int width = 0, height = 0;
+    std::size_t colours = 0;
+  };
+  Shot TakeScreenshot(const std::string& name) {
+    const auto path = dataDir() / name;
+    Shot shot;
+    if (!host->Screenshot(path)) return shot;
+    auto picture = engine::Texture2D::FromFile(path);
+    if (!picture || picture->isPlaceholder()) return shot;
+    shot.width = picture->width();
+    shot.height = picture->height();
+    std::set<std::uint32_t> seen;
+    for (int y = 0; y < shot.height; y += 4)
+      for (int x = 0; x < shot.width; x += 4) {
+        auto c = picture->GetPixel32(x, y);
+        seen.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+      }
+    shot.colours = seen.size();
+    return shot;
+  }
+
+  std::unique_ptr<engine::AppHost> host;
+};
+
+TEST_F(WindowedAppTest, LoginScreenAndAlertAreDrawnAndAClickOnTheGuestButtonSignsIn) {
+  ASSERT_TRUE(Launch());
+  OpenWindow();
+
+  const Shot login = TakeScreenshot("login.png");
+  EXPECT_EQ(login.width, 1280);
+  EXPECT_EQ(login.height, 720);
+  EXPECT_GT(login.colours, 8u) << "the login screen shows its panels, buttons and texts";
+
+  // The back key with nothing open asks whether to quit; a second press closes the question.
+  PushKey(SDLK_ESCAPE);
+  ASSERT_TRUE(FramesUntil([] { return Alert::isOpened(); }, 3));
+  const Shot alert = TakeScreenshot("alert.png");
+  EXPECT_EQ(alert.width, 1280);
+  EXPECT_GT(alert.colours, 8u);
+  EXPECT_NE(alert.colours, login.colours) << "the alert changes what the screen shows";
+  PushKey(SDLK_ESCAPE);
+  ASSERT_TRUE(FramesUntil([] { return !Alert::isOpened(); }, 3));
+  EXPECT_FALSE(engine().quitRequested());
+
+  engine::GameObject* guest = Find(kGuestButton);
+  ASSERT_NE(guest, nullptr);
+  const SDL_Point at = WindowPoint(guest);
+  PushButton(SDL_MOUSEBUTTONDOWN, at);
+  Frames(1);
+  PushButton(SDL_MOUSEBUTTONUP, at);
+  EXPECT_TRUE(FramesUntil([] { return InScene("Lobby"); }, 10)) << "the click reached the guest button";
+}
+
+}  // namespace

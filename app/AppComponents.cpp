@@ -17,6 +17,8 @@
 #include "ui/UICToggle.h"
 #include "ui/UITCopyObject.h"
 #include "ui/UITModalManager.h"
+#include "net/GSConn.h"
+#include "net/PacketWaiter.h"
 
 void RegisterAppComponents() {
   static const bool done = [] {
@@ -37,6 +39,8 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UITCopyObject>();
     ComponentRegistry::Register<UITModalManager>();
     ComponentRegistry::Register<CountryObject>();
+    ComponentRegistry::Register<GSConn>();
+    ComponentRegistry::Register<PacketWaiter>();
     return true;
   }();
   (void)done;

@@ -2,9 +2,12 @@
 
 #include "app/AOSManager.h"
 #include "app/MobileManager.h"
+#include "app/Model.h"
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "net/GSConn.h"
+#include "net/PacketWaiter.h"
 #include "ui/CountryObject.h"
 #include "ui/LTLabel.h"
 #include "ui/MobileKeyboardManager.h"
@@ -17,8 +20,6 @@
 #include "ui/UICToggle.h"
 #include "ui/UITCopyObject.h"
 #include "ui/UITModalManager.h"
-#include "net/GSConn.h"
-#include "net/PacketWaiter.h"
 
 void RegisterAppComponents() {
   static const bool done = [] {
@@ -26,6 +27,9 @@ void RegisterAppComponents() {
     RegisterShellComponents();
     ComponentRegistry::Register<MobileManager>();
     ComponentRegistry::Register<AOSManager>();
+    ComponentRegistry::Register<Model>();
+    ComponentRegistry::Register<GSConn>();
+    ComponentRegistry::Register<PacketWaiter>();
     ComponentRegistry::Register<SoundManager>();
     ComponentRegistry::Register<LTLabel>();
     ComponentRegistry::Register<UICButton>();
@@ -39,8 +43,6 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UITCopyObject>();
     ComponentRegistry::Register<UITModalManager>();
     ComponentRegistry::Register<CountryObject>();
-    ComponentRegistry::Register<GSConn>();
-    ComponentRegistry::Register<PacketWaiter>();
     return true;
   }();
   (void)done;

@@ -1,6 +1,7 @@
 #include "app/AppComponents.h"
 
 #include "account/Login.h"
+#include "account/SignManager.h"
 #include "account/UILastLogins.h"
 #include "account/UILogin.h"
 #include "account/UILoginButton.h"
@@ -54,6 +55,8 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILoginPage>();
     ComponentRegistry::Register<UILastLogins>();
     ComponentRegistry::Register<UILoginButton>();
+    ComponentRegistry::Register<SignManager>();
+    SignManager::Install();
     // Until the lobby is built.
     ComponentRegistry::Register<PlaceholderLobby>();
     return true;

@@ -359,11 +359,10 @@ TEST_F(LoginSceneTest, SigningInWhileAGuestIsHeldWarnsAndSignsTheGuestOutFirst) 
   ExpectNoErrorsLogged();
 }
 
-TEST_F(LoginSceneTest, SignInsThisBuildCannotDoYetSayNotAvailable) {
+TEST_F(LoginSceneTest, SignUpThisBuildCannotDoYetSaysNotAvailable) {
   ASSERT_TRUE(Launch());
   ASSERT_TRUE(Tap(kSignInButton));
-  for (const char* button : {"sns/btnNaver", "sns/btnKakaoLogin", "sns/btnGoogle", "sns/btnFacebook", "sns/btnApple",
-                             "links/btnJoin"}) {
+  for (const char* button : {"links/btnJoin"}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(Tap(std::string(kPage) + "/window/" + button));
     ASSERT_TRUE(AlertShown());

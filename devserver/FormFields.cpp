@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/web/FormEncoding.h"
+
 namespace devserver {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -21,60 +16,11 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-FormFields FormFields::Parse(std::string_view text) {
-  FormFields out;
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    std::size_t amp = text.find('&', pos);
-    if (amp == std::string_view::npos) amp = text.size();
-    std::string_view segment = text.substr(pos, amp - pos);
-    if (!segment.empty()) {
-      std::size_t eq = segment.find('=');
-      if (eq == std::string_view::npos)
-        out.Add(Decode(segment), "");
-      else
-        out.Add(Decode(segment.substr(0, eq)), Decode(segment.substr(eq + 1)));
-    }
-    pos = amp + 1;
-  }
-  return out;
-}
+FormFields FormFields::Parse(std::string_view text) { return FormFields(engine::FormEncoding::Parse(text)); }
 
-std::string FormFields::Decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+') {
-      out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string FormFields::Decode(std::string_view text) { return engine::FormEncoding::Decode(text); }
 
-std::string FormFields::Encode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c == '*' || c == '-' || c == '.' || c == '_') {
-      out += ch;
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
-}
+std::string FormFields::Encode(std::string_view text) { return engine::FormEncoding::Encode(text); }
 
 std::optional<std::string> FormFields::Find(std::string_view key) const {
   for (const auto& [k, v] : fields_)

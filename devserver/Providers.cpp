@@ -1,5 +1,7 @@
 #include "devserver/Providers.h"
 
+#include "engine/web/FormEncoding.h"
+
 #include <openssl/rand.h>
 
 #include <chrono>
@@ -42,16 +44,7 @@ std::string Hex(const std::uint8_t* bytes, std::size_t n) {
   return out;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return engine::FormEncoding::EqualsIgnoreCase(a, b); }
 
 std::int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/codec/Base64.h"
+#include "engine/web/FormEncoding.h"
 #include "engine/codec/Sha256.h"
 #include "engine/json/Value.h"
 #include "engine/json/Writer.h"

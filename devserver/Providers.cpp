@@ -1,7 +1,5 @@
 #include "devserver/Providers.h"
 
-#include "engine/web/FormEncoding.h"
-
 #include <openssl/rand.h>
 
 #include <chrono>
@@ -10,10 +8,10 @@
 #include <utility>
 
 #include "engine/codec/Base64.h"
-#include "engine/web/FormEncoding.h"
 #include "engine/codec/Sha256.h"
 #include "engine/json/Value.h"
 #include "engine/json/Writer.h"
+#include "engine/web/FormEncoding.h"
 
 namespace devserver {
 

@@ -1,10 +1,19 @@
 #include "app/AppComponents.h"
 
+#include "account/Login.h"
+#include "account/UILastLogins.h"
+#include "account/UILogin.h"
+#include "account/UILoginButton.h"
+#include "account/UILoginPage.h"
 #include "app/AOSManager.h"
 #include "app/MobileManager.h"
+#include "app/Model.h"
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "lobby/PlaceholderLobby.h"
+#include "net/GSConn.h"
+#include "net/PacketWaiter.h"
 #include "ui/CountryObject.h"
 #include "ui/LTLabel.h"
 #include "ui/MobileKeyboardManager.h"
@@ -24,6 +33,9 @@ void RegisterAppComponents() {
     RegisterShellComponents();
     ComponentRegistry::Register<MobileManager>();
     ComponentRegistry::Register<AOSManager>();
+    ComponentRegistry::Register<Model>();
+    ComponentRegistry::Register<GSConn>();
+    ComponentRegistry::Register<PacketWaiter>();
     ComponentRegistry::Register<SoundManager>();
     ComponentRegistry::Register<LTLabel>();
     ComponentRegistry::Register<UICButton>();
@@ -37,6 +49,13 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UITCopyObject>();
     ComponentRegistry::Register<UITModalManager>();
     ComponentRegistry::Register<CountryObject>();
+    ComponentRegistry::Register<Login>();
+    ComponentRegistry::Register<UILogin>();
+    ComponentRegistry::Register<UILoginPage>();
+    ComponentRegistry::Register<UILastLogins>();
+    ComponentRegistry::Register<UILoginButton>();
+    // Until the lobby is built.
+    ComponentRegistry::Register<PlaceholderLobby>();
     return true;
   }();
   (void)done;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/json/Json.h"
+
 namespace {
 
 int HexValue(char c) {
@@ -73,13 +75,67 @@ std::vector<std::pair<std::string, std::string>> FormText::Parse(std::string_vie
   return fields;
 }
 
-bool FormText::IsSecretField(std::string_view key) {
-  static constexpr std::array<std::string_view, 9> kSecret = {
-      "pwd",          "password",      "new_pwd",   "client_secret", "access_token",
-      "refresh_token", "XRSESSION",    "id_token",  "code"};
-  for (auto k : kSecret)
-    if (key == k) return true;
+namespace {
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Names that hold a secret in requests and replies alike.
+constexpr std::array<std::string_view, 13> kSecretNames = {
+    "pwd",          "pw",       "password",   "new_pwd", "client_secret", "access_token", "refresh_token",
+    "id_token",     "XRSESSION", "session",   "gcm_id",  "push_token",    "authorization"};
+
+bool IsSecretName(std::string_view key) {
+  for (auto k : kSecretNames)
+    if (EqualsIgnoreCase(key, k)) return true;
   return false;
+}
+
+// The value with the secret members of a JSON object inside it emptied; the value itself when it
+// is not a JSON object.
+std::string RedactValue(std::string_view encoded) {
+  std::string plain = FormText::Decode(encoded);
+  if (plain.empty() || plain.front() != '{') return std::string(encoded);
+  engine::json::ParseResult parsed = engine::json::Parse(plain);
+  if (!parsed.Ok() || !parsed.value.IsObject()) return std::string(encoded);
+  FormText::RedactJsonForLog(parsed.value);
+  return FormText::Encode(engine::json::Write(parsed.value));
+}
+
+}  // namespace
+
+bool FormText::IsSecretField(std::string_view key) {
+  // The authorisation code that a provider's token endpoint takes.
+  return IsSecretName(key) || key == "code";
+}
+
+bool FormText::IsSecretReplyField(std::string_view key) { return IsSecretName(key); }
+
+void FormText::RedactJsonForLog(engine::json::Value& value) {
+  if (engine::json::Array* array = value.AsArray()) {
+    for (auto& element : *array) RedactJsonForLog(element);
+    return;
+  }
+  engine::json::Object* object = value.AsObject();
+  if (!object) return;
+  std::vector<std::string> keys;
+  for (const auto& member : *static_cast<const engine::json::Object*>(object)) keys.push_back(member.key.Str());
+  for (const std::string& key : keys) {
+    engine::json::Value* member = object->Find(key);
+    if (!member) continue;
+    if (IsSecretReplyField(key))
+      *member = engine::json::Value::Text("");
+    else
+      RedactJsonForLog(*member);
+  }
 }
 
 std::string FormText::RedactForLog(std::string_view text) {
@@ -91,10 +147,14 @@ std::string FormText::RedactForLog(std::string_view text) {
     if (amp == std::string_view::npos) amp = text.size();
     std::string_view segment = text.substr(pos, amp - pos);
     std::size_t eq = segment.find('=');
-    if (eq != std::string_view::npos && IsSecretField(Decode(segment.substr(0, eq))))
+    if (eq != std::string_view::npos && IsSecretField(Decode(segment.substr(0, eq)))) {
       out.append(segment.substr(0, eq + 1));
-    else
+    } else if (eq != std::string_view::npos) {
+      out.append(segment.substr(0, eq + 1));
+      out.append(RedactValue(segment.substr(eq + 1)));
+    } else {
       out.append(segment);
+    }
     if (amp < text.size()) out += '&';
     pos = amp + 1;
   }

@@ -1,0 +1,251 @@
+#include "account/Login.h"
+
+#include <utility>
+
+#include "account/UILogin.h"
+#include "account/UILoginPage.h"
+#include "app/AT.h"
+#include "app/MobileManager.h"
+#include "app/Model.h"
+#include "app/SaveData.h"
+#include "app/SceneLoader.h"
+#include "engine/device/SystemInfo.h"
+#include "engine/runtime/Debug.h"
+#include "net/GSConn.h"
+#include "net/PacketWaiter.h"
+#include "net/SessionCookie.h"
+#include "net/packets/AccountPackets.h"
+#include "net/packets/UserInfo.h"
+#include "ui/Alert.h"
+#include "ui/Lt.h"
+
+namespace {
+
+// The loading overlay lies above the alert box. While start-up work shows an alert, the scene's
+// hold on the overlay is let go so that the alert can be answered, and taken again after it.
+engine::Routine WaitAnsweringAlerts(engine::RoutineHandle work) {
+  bool held = true;
+  while (work.IsRunning()) {
+    const bool alert = Alert::isOpened();
+    if (held && alert) {
+      HBBehaviour::HideLoading();
+      held = false;
+    } else if (!held && !alert) {
+      HBBehaviour::ShowLoading(false);
+      held = true;
+    }
+    co_await engine::NextFrame();
+  }
+  if (!held) HBBehaviour::ShowLoading(false);
+}
+
+}  // namespace
+
+void Login::DeclareFields(engine::FieldList<Login>& f) {
+  SceneBase::DeclareFields(f);
+  f.Ref("uiLogin", &Login::uiLogin);
+  f.Ref("beforeLogin", &Login::beforeLogin);
+}
+
+void Login::Start() {
+  SceneBase::Start();
+  curScene_ = this;
+  // During a switch the loader enters the scene once it sees it registered.
+  if (!SceneLoader::instance()->isLoading()) OnEnter();
+}
+
+void Login::OnEnter() {
+  uiBridge_ = uiLogin.get();
+  StartRoutine(LoadScene());
+}
+
+void Login::OnLeave() { SceneBase::OnLeave(); }
+
+bool Login::OnBack() { return SceneBase::OnBack(); }
+
+engine::Routine Login::LoadScene() {
+  ShowLoading(false);
+  while (!Model::instance()) co_await engine::NextFrame();
+
+  while (isInternetReachable && !isInternetReachable()) {
+    HideLoading();
+    Alert::Show(Lt::text("NOTICE"), Lt::text("NOT_CONNECT_NETWORK"), Lt::text("RETRY"), "", nullptr, AlertType::Yes);
+    co_await Alert::WaitForAlert();
+    ShowLoading(false);
+  }
+
+  // Started on the model, which outlives the scene; its alerts must be answerable.
+  Model* model = Model::instance();
+  co_await WaitAnsweringAlerts(model->StartRoutine(model->LoadGame()));
+
+  SceneBase::OnEnter();
+  if (MobileManager* mobile = Model::instance()->mobileManager())
+    co_await WaitAnsweringAlerts(mobile->StartRoutine(mobile->AOS_CheckPermission()));
+
+  if (uiLogin) uiLogin->Init(this);
+  SetUI(gameObject());
+  isInit = true;
+  HideLoading();
+
+  SaveData* saveData = Model::instance()->saveData();
+  if (saveData->authSession.isSession() && saveData->loginType != LoginType::Guest) {
+    co_await OnCS_GetCharList();
+  } else if (!saveData->lastLogin.empty()) {
+    if (uiLogin) uiLogin->OpenLastLoginList();
+  }
+}
+
+engine::Routine Login::OnCS_guestLogin() {
+  Model* model = Model::instance();
+  GSConn* conn = GSConn::instance();
+  if (!model || !conn) co_return;
+  // The guest kind never joins the list of earlier sign-ins.
+  SaveData* saveData = model->saveData();
+  saveData->loginType = LoginType::Guest;
+  saveData->Save();
+
+  auto req = std::make_shared<CS_GuestLogin>();
+  req->uid = engine::SystemInfo::deviceUniqueIdentifier();
+  req->deviceInfo = model->GetDeviceInfo();
+  engine::Ref<PacketWaiter> waiter = conn->Send(req);
+  co_await waiter->WaitForPacket();
+  const bool failed = waiter->isError();
+  auto reply = waiter->GetPacket<SC_GuestLogin>();
+  if (failed || !reply) co_return;
+
+  Model::instance()->SetUser(*reply);
+  if (reply->newUser) {
+    AT::SendEvent(ATType::USER_REGISTER);
+    StartRoutine(CreateCharacter("M"));
+  } else {
+    StartRoutine(OnCS_GetCharList());
+  }
+}
+
+engine::Routine Login::OnCS_emailLogin(std::string id, std::string pw) {
+  Model* model = Model::instance();
+  GSConn* conn = GSConn::instance();
+  if (!model || !conn) co_return;
+  model->saveData()->SetLogin(LoginType::Email);
+
+  auto req = std::make_shared<CS_Login>();
+  req->type = LoginType::Email;
+  req->userId = id;
+  req->udid = id;
+  req->email = id;
+  req->pwd = pw;
+  req->deviceInfo = model->GetDeviceInfo();
+  engine::Ref<PacketWaiter> waiter = conn->Send(req);
+  co_await waiter->WaitForPacket();
+  const bool failed = waiter->isError();
+  auto reply = waiter->GetPacket<SC_Login>();
+  if (failed || !reply) co_return;
+  LoginAction(*reply);
+}
+
+engine::Routine Login::OnCS_snsLogin(LoginType type, std::string udid, std::string email) {
+  Model* model = Model::instance();
+  GSConn* conn = GSConn::instance();
+  if (!model || !conn) co_return;
+  auto req = std::make_shared<CS_Login>();
+  req->type = type;
+  req->udid = udid;
+  req->email = email;
+  req->deviceInfo = model->GetDeviceInfo();
+  engine::Ref<PacketWaiter> waiter = conn->Send(req);
+  co_await waiter->WaitForPacket();
+  std::shared_ptr<SC_Login> reply = waiter->GetPacket<SC_Login>();
+  // Cancelled on the transport's alert: nothing to read.
+  if (!reply) co_return;
+
+  model = Model::instance();
+  model->saveData()->SetLogin(type);
+  if (reply->errCode == 50) {
+    if (uiLogin) uiLogin->OpenTerms(email, udid);
+    co_return;
+  }
+  if (reply->errCode != 0 || reply->isError) co_return;
+  if (!model->userInfo()) {
+    LoginAction(*reply);
+    co_return;
+  }
+  UILoginPage* page = uiLogin ? uiLogin->uiLoginPage.get() : nullptr;
+  if (!page) co_return;
+  engine::Ref<Login> self(this);
+  page->ShowGuestWarning([self, reply, type] {
+    Model* m = Model::instance();
+    if (!self || !m) return;
+    m->Logout();
+    m->saveData()->SetLogin(type);
+    self->LoginAction(*reply);
+  });
+}
+
+void Login::LoginAction(const SC_Login& packet) {
+  if (Model* model = Model::instance()) model->SetUser(packet);
+  StartRoutine(OnCS_GetCharList());
+}
+
+engine::Routine Login::OnCS_GetCharList() {
+  Model* model = Model::instance();
+  GSConn* conn = GSConn::instance();
+  if (!model || !conn) co_return;
+
+  if (!model->userInfo()) {
+    SaveData* saveData = model->saveData();
+    auto req = std::make_shared<CS_SessionLogin>();
+    req->session = SessionCookie::LoginValue(saveData->authSession.data);
+    req->deviceInfo = model->GetDeviceInfo();
+    engine::Ref<PacketWaiter> waiter = conn->Send(req);
+    co_await waiter->WaitForPacket();
+    const bool failed = waiter->isError();
+    auto reply = waiter->GetPacket<SC_SessionLogin>();
+    if (failed || !reply) co_return;
+    model = Model::instance();
+    model->SetUser(*reply);
+    model->saveData()->SetLogin(model->saveData()->loginType);
+  }
+
+  auto req = std::make_shared<CS_GetCharList>();
+  req->deviceInfo = model->GetDeviceInfo();
+  req->language = model->systemLan();
+  engine::Ref<PacketWaiter> waiter = conn->Send(req);
+  co_await waiter->WaitForPacket();
+  const bool failed = waiter->isError();
+  auto reply = waiter->GetPacket<SC_GetCharList>();
+  if (failed || !reply) co_return;
+
+  model = Model::instance();
+  auto user = model->userInfo();
+  // Signed out while the list was on its way.
+  if (!user) co_return;
+  user->OnSC_GetCharList(*reply);
+  if (!reply->avataList.empty()) {
+    co_await model->SetAvatar(reply->avataList.front());
+    MoveLobby();
+  } else {
+    StartRoutine(CreateCharacter("M"));
+  }
+}
+
+engine::Routine Login::CreateCharacter(std::string sex) {
+  GSConn* conn = GSConn::instance();
+  if (!conn) co_return;
+  auto req = std::make_shared<CS_CreateCharacter>();
+  req->sex = sex;
+  engine::Ref<PacketWaiter> waiter = conn->Send(req);
+  co_await waiter->WaitForPacket();
+  const bool failed = waiter->isError();
+  auto reply = waiter->GetPacket<SC_CreateCharacter>();
+  if (failed || !reply) co_return;
+  if (!reply->newAvatar) {
+    engine::Debug::LogWarning("The character creation reply carries no character");
+    co_return;
+  }
+  Model* model = Model::instance();
+  if (!model) co_return;
+  co_await model->SetAvatar(*reply->newAvatar);
+  MoveLobby();
+}
+
+void Login::MoveLobby() { SwitchScene(SceneType::Lobby); }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/LoginType.h"
+#include "engine/runtime/Event.h"
+#include "engine/runtime/GameObject.h"
+#include "ui/UIComponent.h"
+
+// What a provider sign-in reports: the provider's user id, the e-mail and the kind.
+using SignInCompleteDelegate = engine::Action<std::string, std::string, LoginType>;
+// What a Kakao sign-in reports: nickname, profile_image, name, email, phone_number, auid,
+// channel_yn and opt_term_yn, in that order.
+using SignInKakaoCompleteDelegate = engine::Action<std::string, std::string, std::string, std::string, std::string,
+                                                   std::string, std::string, std::string>;
+
+// A social sign-in driver as the screens that own provider buttons use it: attached to the
+// screen's object on its first provider press and kept. The driver is built on its own; until a
+// build has one, Load is unset and the screens tell the learner that the sign-in is not available.
+class SignInDriver : public UIComponent {
+ public:
+  // Adds a new driver to the owner's object.
+  static inline std::function<SignInDriver*(engine::GameObject* owner)> Load;
+  static bool isAvailable() { return static_cast<bool>(Load); }
+
+  // A screen adds its handler of a kind once; these tell whether it has.
+  virtual bool HasSignInHandler() const = 0;
+  virtual bool HasKakaoSignInHandler() const = 0;
+  // The provider handler also becomes the platform bridge's result handler.
+  virtual void AddSignInHandler(SignInCompleteDelegate onCompleteSignIn) = 0;
+  virtual void AddKakaoSignInHandler(SignInKakaoCompleteDelegate onCompleteKakaoSignIn) = 0;
+
+  virtual void NaverSignIn() = 0;
+  virtual void FacebookSignIn() = 0;
+  virtual void GoogleSignIn() = 0;
+  virtual void AppleSignIn() = 0;
+  virtual void KakaoSignIn() = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/runtime/Object.h"
+
+class GSConn;
+class ResPacket;
+
+// The reply handlers of the start-up and sign-in rows, which build their reply classes and hand
+// them to the connection.
+class Dispatcher {
+ public:
+  // The connection the replies go to; set by GSConn::Init.
+  static inline engine::Ref<GSConn> gsConn;
+
+  static void OnSC_ServerCheck(const std::string& text);
+  // The reply of the LOGIN row (the other sign-in rows have handlers of their own classes).
+  static void OnSC_Login(const std::string& text);
+  static void OnSC_Logout(const std::string& text);
+  static void OnSC_GetCharList(const std::string& text);
+
+ private:
+  // Hands the reply over once, unless judging its code already did.
+  static void HandOver(const std::shared_ptr<ResPacket>& reply);
+};

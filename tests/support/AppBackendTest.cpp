@@ -1,0 +1,174 @@
+#include "tests/support/AppBackendTest.h"
+
+#include <chrono>
+#include <thread>
+
+#include "account/Login.h"
+#include "account/SignInDriver.h"
+#include "account/UILoginButton.h"
+#include "app/AppComponents.h"
+#include "app/GD.h"
+#include "app/SceneBase.h"
+#include "app/ScreenLoading.h"
+#include "app/Settings.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/InputField.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/FilePreferenceStore.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/testing/Files.h"
+#include "engine/testing/UiInput.h"
+#include "engine/web/WebClient.h"
+#include "net/Address.h"
+#include "ui/Alert.h"
+#include "ui/Lt.h"
+#include "ui/UIPopup.h"
+
+namespace apptest {
+
+namespace {
+
+// One certificate folder for the program: a CA per test would be slow.
+const std::filesystem::path& ServerFolder() {
+  static engine::testing::TempFolder folder("quendle-app-backend");
+  return folder.path();
+}
+
+}  // namespace
+
+void AppBackendTest::SetUp() {
+  EngineTest::SetUp();
+  InstallPreferences();
+
+  Settings::Clear();
+  Settings::LoadDefaults();
+  devserver::Server::Options options;
+  options.dataFolder = ServerFolder();
+  options.tokenKey = Settings::Get("secret.tokenSigningKey");
+  server = std::make_unique<devserver::Server>(options);
+  server->Start(0);
+  Settings::Set("dev.port", std::to_string(server->port()));
+  Settings::Set("tls.caBundle", server->caFile().string());
+  engine::WebClient::Shared().SetCaBundle(Settings::Get("tls.caBundle"));
+
+  push = std::make_shared<platform::DesktopPushService>(platform::DependencyStatus::Available,
+                                                        std::chrono::milliseconds(5));
+  platform::PushService::Install(push);
+  analytics = std::make_shared<platform::DesktopAnalyticsService>();
+  platform::AnalyticsService::Install(analytics);
+  ResetAppState();
+  RegisterAppComponents();
+}
+
+void AppBackendTest::TearDown() {
+  if (push) push->WaitForChecks();
+  EngineTest::TearDown();
+  ResetAppState();
+  server->Stop();
+  platform::PushService::Install(nullptr);
+  platform::AnalyticsService::Install(nullptr);
+  engine::WebClient::Shared().SetCaBundle({});
+  engine::WebClient::Shared().ClearCookies();
+  Settings::Clear();
+}
+
+void AppBackendTest::InstallPreferences() {
+  engine::PlayerPrefs::Install(std::make_unique<engine::FilePreferenceStore>(prefsFile().string()));
+}
+
+std::filesystem::path AppBackendTest::prefsFile() const { return dataDir() / "data" / "prefs.bin"; }
+
+void AppBackendTest::ResetAppState() {
+  UIPopup::ClearPopup();
+  Lt::Reset();
+  Address::Reset();
+  GD::constanceTable.clear();
+  SceneBase::_deepLinkDepth = 0;
+  SignInDriver::Load = nullptr;
+  Login::isInternetReachable = nullptr;
+  UILoginButton::OnDoingWithExitingMailLogin.Clear();
+  engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
+  engine::Resources::ClearCache();
+  // A new process has no cookies of the last one.
+  engine::WebClient::Shared().ClearCookies();
+}
+
+bool AppBackendTest::Launch(double seconds) {
+  if (!engine::SceneManager::LoadSceneAsync("Login")) return false;
+  return StepUntilReal(
+      [] {
+        auto* login = dynamic_cast<Login*>(SceneBase::curScene());
+        return login && login->isInit;
+      },
+      seconds);
+}
+
+bool AppBackendTest::Relaunch(double seconds) {
+  if (push) push->WaitForChecks();
+  engine_->Step(kFrame);
+  engine::PlayerPrefs::Save();
+  engine_.reset();
+  ResetAppState();
+  InstallPreferences();
+  engine_ = std::make_unique<engine::Engine>();
+  engine_->SetAudio(engine::AudioSystem::CreateVirtual());
+  return Launch(seconds);
+}
+
+bool AppBackendTest::StepUntilReal(const std::function<bool()>& pred, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    engine_->Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return true;
+}
+
+void AppBackendTest::StepFramesReal(int n) {
+  for (int i = 0; i < n; ++i) {
+    engine_->Step(kFrame);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+}
+
+SceneBase* AppBackendTest::scene() { return SceneBase::curScene(); }
+
+bool AppBackendTest::InScene(const std::string& sceneName) {
+  SceneBase* s = SceneBase::curScene();
+  return s && s->isInit && s->sceneType().name == sceneName;
+}
+
+engine::GameObject* AppBackendTest::Find(const std::string& path) {
+  SceneBase* s = SceneBase::curScene();
+  return s ? s->gameObject()->Find(path) : nullptr;
+}
+
+bool AppBackendTest::Tap(const std::string& path) { return Tap(Find(path)); }
+
+bool AppBackendTest::Tap(engine::GameObject* go) { return go && engine::testing::Click(go); }
+
+bool AppBackendTest::TypeInto(const std::string& path, const std::string& text) {
+  if (!Tap(path)) return false;
+  engine::testing::Type(text);
+  auto* field = Find(path)->GetComponent<engine::InputField>();
+  return field && field->text() == text;
+}
+
+bool AppBackendTest::AlertShown() { return Alert::isOpened(); }
+std::string AppBackendTest::AlertTitle() { return Alert::instance()->lbTitle->text(); }
+std::string AppBackendTest::AlertText() { return Alert::instance()->lbText->text(); }
+bool AppBackendTest::TapAlertYes() { return Tap(Alert::instance()->btnYes->gameObject()); }
+bool AppBackendTest::TapAlertOption() { return Tap(Alert::instance()->btnOption->gameObject()); }
+bool AppBackendTest::OverlayUp() { return HBBehaviour::screenLoading()->isShow(); }
+
+int AppBackendTest::EventCount(const std::string& name) const {
+  int n = 0;
+  for (const auto& e : analytics->events()) n += e.name == name;
+  return n;
+}
+
+}  // namespace apptest

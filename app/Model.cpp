@@ -121,7 +121,6 @@ void Model::Create() {
 
   HBError::Init();
   Address::Init(_saveData->lastConnServer);
-  AssetManager::constanceUri = Address::constanceUri;
 
   if (!PrevLt::isLoaded()) PrevLt::Load();
   engine::DontDestroyOnLoad(gameObject());
@@ -152,9 +151,6 @@ void Model::InstallHooks() {
     return model ? model->GetDeviceInfo() : JSONObject();
   };
   AppHooks::viemoToken = [] { return Settings::Get("secret.videoAccessToken"); };
-  AssetManager::showAlert = [](const std::string& title, const std::string& text, const std::string& icon) {
-    Alert::Show(title, text, AlertAction(), AlertType::Yes, icon);
-  };
 }
 
 void Model::RemoveHooks() {
@@ -167,7 +163,6 @@ void Model::RemoveHooks() {
   AppHooks::enterScene = nullptr;
   NetHooks::getDeviceInfo = nullptr;
   AppHooks::viemoToken = nullptr;
-  AssetManager::showAlert = nullptr;
   AT::Bind(nullptr, nullptr);
 }
 

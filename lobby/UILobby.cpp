@@ -103,6 +103,7 @@ void UILobby::OnButton_btnClassConn() {
 }
 
 engine::Routine UILobby::GetStudentInfo() {
+  if (!GSConn::instance()) co_return;
   engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_VXStudentInfo>());
   co_await waiter->WaitForPacket();
   if (waiter->isError()) co_return;

@@ -105,6 +105,7 @@ UIQNBookCover* UILobbyMenu::SpawnBook(const QNBookCover& record, bool loadCover)
 void UILobbyMenu::OpenBook(const QNBookCover& cover) { StartRoutine(GetBookInfo(cover)); }
 
 engine::Routine UILobbyMenu::GetBookInfo(QNBookCover cover) {
+  if (!GSConn::instance()) co_return;
   engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_QNBookInfo>(cover.courseId));
   co_await waiter->WaitForPacket();
   if (waiter->isError()) co_return;
@@ -117,6 +118,7 @@ engine::Routine UILobbyMenu::GetBookInfo(QNBookCover cover) {
 }
 
 engine::Routine UILobbyMenu::RefreshBookList() {
+  if (!GSConn::instance()) co_return;
   engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_QNBookList>());
   co_await waiter->WaitForPacket();
   if (waiter->isError()) co_return;
@@ -191,6 +193,10 @@ engine::Routine UILobbyMenu::BookLoadImages() {
 void UILobbyMenu::StartGetRoomInfo() { StartRoutine(OnCS_GetRoomInfo()); }
 
 engine::Routine UILobbyMenu::OnCS_GetRoomInfo() {
+  if (!GSConn::instance()) {
+    EndWait();
+    co_return;
+  }
   engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_GetRoomInfo>());
   co_await waiter->WaitForPacket();
   std::shared_ptr<SC_GetRoomInfo> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_GetRoomInfo>();
@@ -232,6 +238,10 @@ void UILobbyMenu::StartTutorial() {
 }
 
 engine::Routine UILobbyMenu::OpenKakaoEvent() {
+  if (!GSConn::instance()) {
+    EndWait();
+    co_return;
+  }
   engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_GetUserFirstLogin>());
   co_await waiter->WaitForPacket();
   std::shared_ptr<SC_GetUserFirstLogin> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_GetUserFirstLogin>();

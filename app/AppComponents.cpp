@@ -12,7 +12,12 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "lobby/PlaceholderLobby.h"
+#include "lobby/Lobby.h"
+#include "lobby/UIDownBook.h"
+#include "lobby/UILobby.h"
+#include "lobby/UILobbyMenu.h"
+#include "lobby/UILobbyMenuItem.h"
+#include "lobby/UIQNBookCover.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
 #include "ui/CountryObject.h"
@@ -57,8 +62,13 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILoginButton>();
     ComponentRegistry::Register<SignManager>();
     SignManager::Install();
-    // Until the lobby is built.
-    ComponentRegistry::Register<PlaceholderLobby>();
+    // The lobby.
+    ComponentRegistry::Register<Lobby>();
+    ComponentRegistry::Register<UILobby>();
+    ComponentRegistry::Register<UILobbyMenu>();
+    ComponentRegistry::Register<UILobbyMenuItem>();
+    ComponentRegistry::Register<UIQNBookCover>();
+    ComponentRegistry::Register<UIDownBook>();
     return true;
   }();
   (void)done;

@@ -56,6 +56,8 @@ Backend::Backend() {
   main("ZDUsers/getCharList", [&a](const CallRequest& r) { return a.GetCharList(r); });
   main("ZDUsers/createCharacter", [&a](const CallRequest& r) { return a.CreateCharacter(r); });
   main("ZDUsers/logout", [&a](const CallRequest& r) { return a.Logout(r); });
+  for (const std::string& call : Library::Calls())
+    main(call, [this](const CallRequest& r) { return *library_.Handle(r); });
 
   second("User/AddErrorLog", [this](const CallRequest& r) { return AddErrorLog(r); });
   second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
@@ -163,6 +165,7 @@ void Backend::Reset() {
     usageLogs_.clear();
   }
   accounts_.Clear();
+  library_.Reset();
   content_.Reset();
 }
 

@@ -11,6 +11,7 @@
 #include "devserver/Accounts.h"
 #include "devserver/CallReply.h"
 #include "devserver/ContentStore.h"
+#include "devserver/Library.h"
 
 namespace devserver {
 
@@ -69,6 +70,7 @@ class Backend {
   std::map<std::string, Handler, std::less<>> calls_;
   ContentStore content_;
   Accounts accounts_;
+  Library library_;
 
   mutable std::mutex mutex_;
   ServiceStatus status_ = ServiceStatus::None;

@@ -4,6 +4,8 @@
 #include "net/Dispatcher.h"
 #include "net/Protocol.h"
 #include "net/packets/AccountPackets.h"
+#include "net/packets/LibraryPackets.h"
+#include "net/packets/SignInProviderPackets.h"
 
 void RegisterReplyHandlers(CallbackQeue& q) {
   auto add = [&q](const Protocol& row, CallbackQeue::Handler handler) { q.AddDispatch(row.name, std::move(handler)); };
@@ -26,4 +28,8 @@ void RegisterReplyHandlers(CallbackQeue& q) {
   add(Protocol::ASP_KAKAO_ROLLBACK, &SC_KakaoRollback::OnSC_KakaoRollback);
   add(Protocol::GET_USER_FIRST_LOGIN, &SC_GetUserFirstLogin::OnSC_GetUserFirstLogin);
   add(Protocol::USER_WITHDRAWAL, &SC_WithdrawUser::OnSC_WithdrawUser);
+
+  // The library, classes and homework; the sign-in providers.
+  RegisterLibraryHandlers(q);
+  RegisterSignInProviderHandlers(q);
 }

@@ -502,8 +502,10 @@ TEST_F(GSConnTest, ProviderEndpointsGetNeitherTokenNorCookieAndTheirCookiesAreNo
   conn->auth = {"XRSESSION", "saved;"};
   const std::string path = "/provider/naver/v1/nid/me";
   ReplyJson(path, R"({"response":{"id":"n1"}})", {"XRSESSION=provider; path=/"});
-  conn->callbackQeue.AddDispatch(Protocol::NAVER_USER_PROFILE.name,
-                                 [](const std::string& text) { ResPacket::Deliver<SC_ProfileProbe>(text); });
+  // The app's own reply class answers this row; the probe stands in only where it has none.
+  if (!conn->callbackQeue.HasDispatch(Protocol::NAVER_USER_PROFILE.name))
+    conn->callbackQeue.AddDispatch(Protocol::NAVER_USER_PROFILE.name,
+                                   [](const std::string& text) { ResPacket::Deliver<SC_ProfileProbe>(text); });
   engine::Ref<PacketWaiter> w = conn->Send(std::make_shared<CS_ProfileProbe>());
   ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; }));
   EXPECT_FALSE(w->isError());

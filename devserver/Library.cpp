@@ -1,0 +1,271 @@
+#include "devserver/Library.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "devserver/ResultCodes.h"
+#include "engine/json/Json.h"
+
+namespace devserver {
+
+namespace {
+
+using engine::json::Value;
+
+Value Num(double n) { return Value::Number(n); }
+Value Str(std::string_view s) { return Value::Text(s); }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::optional<long long> ParseNumber(const std::string& text) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  long long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+CallReply Fail(int code, std::string_view message) { return Envelope(code, message).Reply(); }
+
+// The activities a sample unit offers: its narration and, when it has words, the word games.
+Value Activities(const SampleUnit& unit) {
+  Value list = Value::NewArray();
+  auto add = [&list](int id, std::string_view type, std::string_view name) {
+    Value a = Value::NewObject();
+    a.Set("id", Num(id));
+    a.Set("type", Str(type));
+    a.Set("name", Str(name));
+    a.Set("score_point", Num(0));
+    list.Add(std::move(a));
+  };
+  add(unit.unitId * 10 + 1, "VXITR", "Intro Listening");
+  if (!unit.words.empty()) {
+    add(unit.unitId * 10 + 2, "VXWF", "Word Flash");
+    add(unit.unitId * 10 + 3, "VXWSM", "Word Match");
+  }
+  return list;
+}
+
+Value CoverRow(const SampleCourse& course) {
+  Value row = Value::NewObject();
+  row.Set("no", Num(static_cast<double>(course.courseId)));
+  row.Set("name", Str(course.name));
+  row.Set("image_url", Str(BookContent::CoverPath(course)));
+  row.Set("resource_url", Str(BookContent::PackagePath(course)));
+  row.Set("resource_date", Str(course.resDate));
+  row.Set("studyTalk", Str("Y"));
+  return row;
+}
+
+}  // namespace
+
+Library::Library(std::vector<SampleCourse> courses) : courses_(std::move(courses)), classes_(SampleClasses()) {}
+
+const std::vector<std::string>& Library::Calls() {
+  static const std::vector<std::string> calls{"quendle/book_list",   "quendle/book_info",   "quendle/book_search_list",
+                                              "quendle/student_info", "quendle/reg_student", "quendle/del_student",
+                                              "quest/list_v2",        "quest/unit_data"};
+  return calls;
+}
+
+bool Library::HasCall(std::string_view call) {
+  const auto& calls = Calls();
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+std::vector<SampleClass> Library::SampleClasses() {
+  return {{501, "QN-START", "Morning Readers", "Ms. Lane"}, {502, "QN-STARS", "Story Stars", "Mr. Oak"}};
+}
+
+void Library::Reset() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  joined_.clear();
+}
+
+std::optional<CallReply> Library::Handle(const CallRequest& request) {
+  if (request.secondApi) return std::nullopt;
+  const std::string& c = request.call;
+  if (c == "quendle/book_list") return BookList(request);
+  if (c == "quendle/book_info") return BookInfo(request);
+  if (c == "quendle/book_search_list") return BookSearch(request);
+  if (c == "quendle/student_info") return StudentInfo(request);
+  if (c == "quendle/reg_student") return RegStudent(request);
+  if (c == "quendle/del_student") return DelStudent(request);
+  if (c == "quest/list_v2") return HomeworkList(request);
+  if (c == "quest/unit_data") return UnitData(request);
+  return std::nullopt;
+}
+
+CallReply Library::BookList(const CallRequest& request) const {
+  Value list = Value::NewArray();
+  for (const SampleCourse& course : courses_) list.Add(CoverRow(course));
+  Value user = Value::NewObject();
+  user.Set("kakao_auid", Str(""));
+  user.Set("kakao_sync", Str("n"));
+  Value data = Value::NewObject();
+  data.Set("image_domain", Str(request.origin));
+  data.Set("resource_domain", Str(request.origin));
+  data.Set("book_list", std::move(list));
+  data.Set("user", std::move(user));
+  return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+}
+
+CallReply Library::BookInfo(const CallRequest& request) const {
+  const auto id = ParseNumber(request.fields.Get("course_id"));
+  if (!id) return Fail(codes::PARAM_ERROR, "course_id is not a number");
+  auto it = std::find_if(courses_.begin(), courses_.end(), [&](const SampleCourse& c) { return c.courseId == *id; });
+  if (it == courses_.end()) return Fail(codes::PARAM_ERROR, "no such course");
+  Value units = Value::NewArray();
+  for (const SampleUnit& unit : it->units) {
+    Value u = Value::NewObject();
+    u.Set("id", Num(unit.unitId));
+    u.Set("name", Str(unit.name));
+    u.Set("sub_name", Str("Unit " + std::to_string(unit.unitId)));
+    u.Set("score", Num(0));
+    u.Set("activity", Activities(unit));
+    units.Add(std::move(u));
+  }
+  Value book = Value::NewObject();
+  book.Set("id", Num(static_cast<double>(it->courseId)));
+  book.Set("name", Str(it->name));
+  book.Set("mod_date", Str(it->resDate));
+  book.Set("noticeYN", Str("N"));
+  book.Set("talkYN", Str("N"));
+  book.Set("unit", std::move(units));
+  Value data = Value::NewObject();
+  data.Set("book_info", std::move(book));
+  return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+}
+
+CallReply Library::BookSearch(const CallRequest& request) const {
+  const std::string key = Lower(request.fields.Get("search"));
+  Value list = Value::NewArray();
+  for (const SampleCourse& course : courses_)
+    if (!key.empty() && Lower(course.name).find(key) != std::string::npos) list.Add(CoverRow(course));
+  Value data = Value::NewObject();
+  data.Set("image_domain", Str(request.origin));
+  data.Set("resource_domain", Str(request.origin));
+  data.Set("book_list", std::move(list));
+  return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+}
+
+namespace {
+
+Value ClassRow(const SampleClass& c) {
+  Value row = Value::NewObject();
+  row.Set("institute_id", Num(1));
+  row.Set("teacher_seq", Num(c.classSeq * 10));
+  row.Set("class_seq", Num(c.classSeq));
+  row.Set("institute_name", Str("Quendle Academy"));
+  row.Set("teacher_name", Str(c.teacher));
+  row.Set("teacher_email", Str("teacher" + std::to_string(c.classSeq) + "@example.com"));
+  row.Set("class_code", Str(c.code));
+  row.Set("class_name", Str(c.name));
+  return row;
+}
+
+}  // namespace
+
+CallReply Library::StudentInfo(const CallRequest& request) {
+  Value list = Value::NewArray();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = joined_.find(request.fields.Get("user_id"));
+    for (const SampleClass& c : classes_)
+      if (it != joined_.end() && it->second.count(c.classSeq)) list.Add(ClassRow(c));
+  }
+  Value data = Value::NewObject();
+  data.Set("class_list", std::move(list));
+  return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+}
+
+CallReply Library::RegStudent(const CallRequest& request) {
+  const std::string code = request.fields.Get("reg_code");
+  auto c = std::find_if(classes_.begin(), classes_.end(), [&](const SampleClass& k) { return k.code == code; });
+  if (c == classes_.end()) return Fail(codes::COMMON_ERROR, "no class has this code");
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    joined_[request.fields.Get("user_id")].insert(c->classSeq);
+  }
+  Value list = Value::NewArray();
+  list.Add(ClassRow(*c));
+  Value data = Value::NewObject();
+  data.Set("class_list", std::move(list));
+  return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+}
+
+CallReply Library::DelStudent(const CallRequest& request) {
+  const auto seq = ParseNumber(request.fields.Get("class_seq"));
+  if (!seq) return Fail(codes::PARAM_ERROR, "class_seq is not a number");
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = joined_.find(request.fields.Get("user_id"));
+  if (it == joined_.end() || !it->second.erase(static_cast<int>(*seq)))
+    return Fail(codes::COMMON_ERROR, "not a member of this class");
+  return Envelope(codes::SUCCESS).Reply();
+}
+
+CallReply Library::HomeworkList(const CallRequest& request) {
+  bool member = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = joined_.find(request.fields.Get("user_id"));
+    member = it != joined_.end() && !it->second.empty();
+  }
+  Value list = Value::NewArray();
+  // Members of any class get one assignment: the first unit of the first course.
+  if (member && !courses_.empty() && !courses_.front().units.empty()) {
+    const SampleCourse& course = courses_.front();
+    const SampleUnit& unit = course.units.front();
+    Value quest = Value::NewArray();
+    Value item = Value::NewObject();
+    item.Set("acti_id", Num(unit.unitId * 10 + 1));
+    item.Set("type", Str("VXITR"));
+    item.Set("status", Str("S0"));
+    quest.Add(std::move(item));
+    Value hw = Value::NewObject();
+    hw.Set("class_hw_id", Num(9001));
+    hw.Set("homework_id", Num(901));
+    hw.Set("no", Num(unit.unitId));
+    hw.Set("book_seq", Num(static_cast<double>(course.courseId)));
+    hw.Set("book_name", Str(course.name));
+    hw.Set("name", Str(unit.name));
+    hw.Set("title", Str("Listen to " + unit.name));
+    hw.Set("sort_no", Num(1));
+    hw.Set("service_type", Str("VX"));
+    hw.Set("begin_date", Str("2020-01-01 00:00:00"));
+    hw.Set("expired_date", Str("2099-12-31 23:59:59"));
+    hw.Set("quest", std::move(quest));
+    list.Add(std::move(hw));
+  }
+  Value data = Value::NewObject();
+  data.Set("unit", std::move(list));
+  return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+}
+
+CallReply Library::UnitData(const CallRequest& request) const {
+  const auto id = ParseNumber(request.fields.Get("course_id"));
+  const auto unitNo = ParseNumber(request.fields.Get("unit_no"));
+  if (!id || !unitNo) return Fail(codes::PARAM_ERROR, "course_id and unit_no are numbers");
+  auto course = std::find_if(courses_.begin(), courses_.end(), [&](const SampleCourse& c) { return c.courseId == *id; });
+  if (course == courses_.end()) return Fail(codes::PARAM_ERROR, "no such course");
+  auto unit = std::find_if(course->units.begin(), course->units.end(),
+                           [&](const SampleUnit& u) { return u.unitId == *unitNo; });
+  if (unit == course->units.end()) return Fail(codes::PARAM_ERROR, "no such unit");
+  Value data = Value::NewObject();
+  data.Set("course_id", Num(static_cast<double>(course->courseId)));
+  data.Set("unit_no", Num(unit->unitId));
+  data.Set("unit_name", Str(unit->name));
+  data.Set("unit_sub_name", Str("Unit " + std::to_string(unit->unitId)));
+  data.Set("book_type", Str("VX"));
+  data.Set("resource_url", Str(request.origin + BookContent::PackagePath(*course)));
+  data.Set("resource_date", Str(course->resDate));
+  data.Set("activity", Activities(*unit));
+  return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+}
+
+}  // namespace devserver

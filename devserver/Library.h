@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devserver/BookContent.h"
+#include "devserver/CallReply.h"
+
+namespace devserver {
+
+// A class learners can join with its code.
+struct SampleClass {
+  int classSeq = 0;
+  std::string code;
+  std::string name;
+  std::string teacher;
+};
+
+// The library and school calls of the main API host: the shelf, one book's units, the book
+// search, classes (join by code, leave) and homework, over the sample courses. Every signed-in
+// user is granted every course; class memberships are kept per user for the run.
+class Library {
+ public:
+  explicit Library(std::vector<SampleCourse> courses = BookContent::SampleCourses());
+
+  // The calls this answers, as paths under the main API host ("quendle/book_list").
+  static const std::vector<std::string>& Calls();
+  static bool HasCall(std::string_view call);
+
+  // The reply of one of Calls(); none for any other call.
+  std::optional<CallReply> Handle(const CallRequest& request);
+
+  static std::vector<SampleClass> SampleClasses();
+  // Forgets the memberships of the run.
+  void Reset();
+
+ private:
+  CallReply BookList(const CallRequest& request) const;
+  CallReply BookInfo(const CallRequest& request) const;
+  CallReply BookSearch(const CallRequest& request) const;
+  CallReply StudentInfo(const CallRequest& request);
+  CallReply RegStudent(const CallRequest& request);
+  CallReply DelStudent(const CallRequest& request);
+  CallReply HomeworkList(const CallRequest& request);
+  CallReply UnitData(const CallRequest& request) const;
+
+  std::vector<SampleCourse> courses_;
+  std::vector<SampleClass> classes_;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::set<int>> joined_;  // user id -> class seqs
+};
+
+}  // namespace devserver

@@ -1,0 +1,56 @@
+#include "lobby/Lobby.h"
+
+#include "app/SceneLoader.h"
+#include "engine/runtime/GameObject.h"
+#include "lobby/UILobby.h"
+#include "net/GSConn.h"
+#include "net/packets/LibraryPackets.h"
+#include "ui/Alert.h"
+
+void Lobby::DeclareFields(engine::FieldList<Lobby>& f) {
+  SceneBase::DeclareFields(f);
+  f.Ref("uiLobby", &Lobby::uiLobby);
+}
+
+void Lobby::Awake() {
+  curScene_ = this;
+  if (GSConn* conn = GSConn::instance()) RegisterLibraryHandlers(conn->callbackQeue);
+}
+
+void Lobby::Start() {
+  SceneBase::Start();
+  curScene_ = this;
+  if (!SceneLoader::instance()->isLoading()) OnEnter();
+}
+
+void Lobby::OnEnter() {
+  SceneBase::OnEnter();
+  uiBridge_ = uiLobby.get();
+  StartRoutine(LoadScene());
+}
+
+void Lobby::OnLeave() { SceneBase::OnLeave(); }
+
+bool Lobby::OnBack() { return SceneBase::OnBack(); }
+
+void Lobby::MoveToLogin() { SwitchScene(SceneType::Login); }
+
+engine::Routine Lobby::LoadScene() {
+  GSConn* conn = GSConn::instance();
+  if (!conn) co_return;
+  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_QNBookList>());
+  co_await waiter->WaitForPacket();
+  std::shared_ptr<SC_QNBookList> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_QNBookList>();
+  if (!reply) {
+    // Without a shelf there is no lobby. The loading screen must not stay up: once the learner
+    // has read the alert, the loader is let go and the app returns to the login scene.
+    loadFailed_ = true;
+    co_await engine::While([] { return Alert::isOpened(); });
+    isInit = true;
+    co_await engine::While([] { return SceneLoader::instance()->isLoading(); });
+    MoveToLogin();
+    co_return;
+  }
+  if (UILobby* ui = uiLobby.get()) ui->Init(this, *reply);
+  isInit = true;
+}

@@ -1,0 +1,139 @@
+#include "lobby/UILobby.h"
+
+#include "account/ButtonBinding.h"
+#include "app/ConstanceKey.h"
+#include "app/GD.h"
+#include "app/Model.h"
+#include "app/SaveData.h"
+#include "app/SceneLoader.h"
+#include "engine/device/Application.h"
+#include "engine/runtime/DateTime.h"
+#include "engine/runtime/GameObject.h"
+#include "lobby/Lobby.h"
+#include "lobby/LobbyHooks.h"
+#include "lobby/UILobbyMenu.h"
+#include "net/GSConn.h"
+#include "net/packets/LibraryPackets.h"
+#include "net/packets/UserInfo.h"
+#include "ui/Alert.h"
+#include "ui/Lt.h"
+
+void UILobby::DeclareFields(engine::FieldList<UILobby>& f) {
+  f.Ref("uiLobbyMenu", &UILobby::uiLobbyMenu);
+  f.Ref("btnKakaoSync", &UILobby::btnKakaoSync);
+  f.Ref("btnSignIn", &UILobby::btnSignIn);
+  f.Ref("btnSetting", &UILobby::btnSetting);
+  f.Ref("btnClassConn", &UILobby::btnClassConn);
+  f.Ref("btnSearch", &UILobby::btnSearch);
+  f.Ref("btnMoveToLogin", &UILobby::btnMoveToLogin);
+  f.Ref("btnRegister", &UILobby::btnRegister);
+}
+
+namespace {
+
+SaveData* Save() {
+  Model* model = Model::instance();
+  return model ? model->saveData() : nullptr;
+}
+
+bool IsGuest() {
+  SaveData* save = Save();
+  return save && save->loginType == LoginType::Guest;
+}
+
+}  // namespace
+
+void UILobby::Awake() {
+  BindButton(btnSetting, this, &UILobby::OnButton_btnSetting);
+  BindButton(btnClassConn, this, &UILobby::OnButton_btnClassConn);
+  BindButton(btnSearch, this, &UILobby::OnButton_btnSearch);
+  BindButton(btnMoveToLogin, this, &UILobby::OnButton_btnMoveToLogin);
+  BindButton(btnRegister, this, &UILobby::OnButton_btnRegister);
+  BindButton(btnSignIn, this, &UILobby::OnButton_btnRegister);
+}
+
+void UILobby::Init(Lobby* lobby, const SC_QNBookList& reply) {
+  UIBridge::Init(lobby);
+  _lobby = lobby;
+  if (UILobbyMenu* menu = uiLobbyMenu.get()) menu->SetData(this, reply);
+  if (!IsGuest() && btnSignIn) btnSignIn->gameObject()->SetActive(false);
+  OfferSurvey();
+  SetStateKakaoSync(reply.kakaoSync.syncType);
+}
+
+void UILobby::OfferSurvey() {
+  SaveData* save = Save();
+  Model* model = Model::instance();
+  if (!save || save->isSurvey || !model || model->connLocale() != "KR") return;
+  // Read without the strict parse, which would report a missing or odd constant as a fault.
+  engine::DateTime finish;
+  const std::string text = GD::GetStrConst(ConstanceKey::QN_SURVEY_FINISH);
+  if (text.empty() || !engine::DateTime::TryParseExact(text, engine::DateTime::DefaultFormat, finish)) return;
+  if (!(finish > engine::DateTime::Now())) return;
+  Alert::Show(Lt::text("NOTICE"), Lt::text("META_SURVEY_DESC"), Lt::text("BTN_TAKEPART"), Lt::text("CLOSE"),
+              [](bool yes) {
+                if (yes) {
+                  const std::string url = GD::GetStrConst(ConstanceKey::QN_SURVEY_URL);
+                  if (!url.empty()) engine::Application::OpenURL(url);
+                }
+                if (SaveData* s = Save()) {
+                  s->isSurvey = true;
+                  s->Save();
+                }
+              },
+              AlertType::YesNo);
+}
+
+void UILobby::SetStateKakaoSync(KakaoSyncType type) {
+  if (btnKakaoSync) btnKakaoSync->gameObject()->SetActive(!IsGuest() && type == KakaoSyncType::Y);
+  if (LobbyHooks::settingKakaoSync) LobbyHooks::settingKakaoSync(type);
+}
+
+void UILobby::OnButton_btnSetting() {
+  if (LobbyHooks::openSetting) LobbyHooks::openSetting();
+}
+
+void UILobby::OnButton_btnClassConn() {
+  if (!IsGuest()) {
+    StartRoutine(GetStudentInfo());
+    return;
+  }
+  Alert::Show(Lt::text("NOTICE_GUESTMODE"), Lt::text("GUEST_CANNOT"), AlertAction(), AlertType::Yes, "im_alert",
+              [] { SceneLoader::Switch(SceneType::Login, false); }, Lt::text("SIGN_UP_IN"));
+}
+
+engine::Routine UILobby::GetStudentInfo() {
+  if (!GSConn::instance()) co_return;
+  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_VXStudentInfo>());
+  co_await waiter->WaitForPacket();
+  if (waiter->isError()) co_return;
+  std::shared_ptr<SC_VXStudentInfo> reply = waiter->GetPacket<SC_VXStudentInfo>();
+  if (!reply || !reply->classDatas) co_return;
+  Model* model = Model::instance();
+  if (model && model->userInfo()) model->userInfo()->classDatas = reply->classDatas;
+  if (LobbyHooks::openClassConn) LobbyHooks::openClassConn();
+}
+
+void UILobby::OnButton_btnSearch() {
+  if (UILobbyMenu* menu = uiLobbyMenu.get()) menu->OpenSearch();
+}
+
+void UILobby::OnButton_btnMoveToLogin() { MoveToLogin(); }
+
+void UILobby::OnButton_btnRegister() {
+  if (LobbyHooks::openRegister) LobbyHooks::openRegister();
+}
+
+void UILobby::MoveToLogin() {
+  if (Lobby* l = _lobby.get()) l->MoveToLogin();
+}
+
+void UILobby::OpenWithdraw() {
+  if (LobbyHooks::openWithdraw) LobbyHooks::openWithdraw();
+}
+
+void UILobby::StopGuestEvent() {
+  if (btnSignIn) btnSignIn->gameObject()->SetActive(false);
+  if (UILobbyMenu* menu = uiLobbyMenu.get()) menu->StopGuestEvent();
+  if (LobbyHooks::closeRegister) LobbyHooks::closeRegister();
+}

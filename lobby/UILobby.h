@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/UIBridge.h"
+#include "engine/gui/Button.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/Routine.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldList.h"
+#include "lobby/KakaoSyncData.h"
+
+class Lobby;
+class SC_QNBookList;
+class UILobbyMenu;
+
+// The lobby scene's UI root: builds the lobby from the book list and wires its screens.
+class UILobby : public UIBridge {
+  ENGINE_COMPONENT(UILobby)
+ public:
+  static void DeclareFields(engine::FieldList<UILobby>& f);
+
+  engine::Ref<UILobbyMenu> uiLobbyMenu;
+  engine::Ref<engine::Button> btnKakaoSync;
+  engine::Ref<engine::Button> btnSignIn;
+  engine::Ref<engine::Button> btnSetting;
+  engine::Ref<engine::Button> btnClassConn;
+  engine::Ref<engine::Button> btnSearch;
+  engine::Ref<engine::Button> btnMoveToLogin;
+  engine::Ref<engine::Button> btnRegister;
+
+  void Awake() override;
+  using UIBridge::Init;
+  void Init(Lobby* lobby, const SC_QNBookList& reply);
+  void SetStateKakaoSync(KakaoSyncType type);
+
+  void OnButton_btnSetting();
+  void OnButton_btnClassConn();
+  void OnButton_btnSearch();
+  void OnButton_btnMoveToLogin();
+  void OnButton_btnRegister();
+
+  void MoveToLogin();
+  void OpenWithdraw();
+  void StopGuestEvent();
+  Lobby* lobby() const { return _lobby.get(); }
+
+  // The survey invitation, when one is running, has not been answered and the learner is in
+  // Korea. A survey end date that is missing or unreadable means there is no survey.
+  void OfferSurvey();
+
+ private:
+  engine::Routine GetStudentInfo();
+  engine::Ref<Lobby> _lobby;
+};

@@ -1,0 +1,295 @@
+#include "lobby/UILobbyMenu.h"
+
+#include "app/Model.h"
+#include "app/SaveData.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "lobby/LobbyHooks.h"
+#include "lobby/UIDownBook.h"
+#include "lobby/UILobby.h"
+#include "lobby/UILobbyMenuItem.h"
+#include "lobby/UIQNBookCover.h"
+#include "net/GSConn.h"
+#include "net/packets/AccountPackets.h"
+#include "net/packets/LibraryPackets.h"
+
+void UILobbyMenu::DeclareFields(engine::FieldList<UILobbyMenu>& f) {
+  f.Add("pfBook", &UILobbyMenu::pfBook);
+  f.Ref("uiBookParent", &UILobbyMenu::uiBookParent);
+  f.Ref("uiBookTrash", &UILobbyMenu::uiBookTrash);
+  f.Ref("goHomeworkPanel", &UILobbyMenu::goHomeworkPanel);
+  f.Ref("uiLobbyItemList", &UILobbyMenu::uiLobbyItemList);
+  f.Ref("uiDownBook", &UILobbyMenu::uiDownBook);
+  f.Ref("goGuestTalkBox", &UILobbyMenu::goGuestTalkBox);
+  f.Ref("imgGuestTalkBox", &UILobbyMenu::imgGuestTalkBox);
+  f.Ref("lbGuestMessage", &UILobbyMenu::lbGuestMessage);
+}
+
+namespace {
+
+bool IsGuest() {
+  Model* model = Model::instance();
+  return model && model->saveData() && model->saveData()->loginType == LoginType::Guest;
+}
+
+bool InKorea() {
+  Model* model = Model::instance();
+  return model && model->connLocale() == "KR";
+}
+
+}  // namespace
+
+void UILobbyMenu::SetData(UILobby* uiLobby, const SC_QNBookList& reply) {
+  _uiLobby = uiLobby;
+  _kakaoSyncData = reply.kakaoSync;
+
+  if (!_uiBookPool) {
+    engine::Ref<UILobbyMenu> self(this);
+    _uiBookFactory = NCore::Factory<UIQNBookCover>([self]() -> UIQNBookCover* {
+      if (!self) return nullptr;
+      return SpawnObj<UIQNBookCover>(LoadTemplate(self->pfBook), self->uiBookParent.get());
+    });
+    _uiBookPool = std::make_unique<NCore::ObjPool<UIQNBookCover>>(_uiBookFactory);
+  }
+  SpawnBookList(reply.bookCovers);
+
+  _startActions.clear();
+  _startActions.push_back([this] { StartBookLoadImage(); });
+  _startActions.push_back([this] { StartGetRoomInfo(); });
+  _startActions.push_back([this] { StartLoadHomework(); });
+  _startActions.push_back([this] { StartTutorial(); });
+  if (InKorea()) _startActions.push_back([this] { StartRoutine(OpenKakaoEvent()); });
+  if (IsGuest()) _startActions.push_back([this] { StartGuestEvent(); });
+  StopRoutine(startAction_);
+  startAction_ = StartRoutine(StartAction());
+}
+
+engine::Routine UILobbyMenu::StartAction() {
+  while (!_startActions.empty()) {
+    _isWait = true;
+    std::function<void()> action = std::move(_startActions.front());
+    _startActions.pop_front();
+    action();
+    co_await engine::While([this] { return _isWait; });
+  }
+}
+
+void UILobbyMenu::SpawnBookList(const std::vector<QNBookCover>& list) {
+  for (const engine::Ref<UIQNBookCover>& cover : _uiBookCoverList) {
+    UIQNBookCover* c = cover.get();
+    if (!c) continue;
+    c->StopAllRoutines();
+    c->OnOpenBook.Remove(this, &UILobbyMenu::OpenBook);
+    c->OnUpdateDownPrg.Remove(this, &UILobbyMenu::DownBookOnProgress);
+    _uiBookPool->Return(c, uiBookTrash ? uiBookTrash->transform() : nullptr);
+  }
+  _uiBookCoverList.clear();
+  for (const QNBookCover& record : list) SpawnBook(record, true);
+}
+
+UIQNBookCover* UILobbyMenu::SpawnBook(const QNBookCover& record, bool loadCover) {
+  UIQNBookCover* cover = _uiBookPool->Barrow(uiBookParent ? uiBookParent->transform() : nullptr);
+  // Tiles keep shelf order: a tile taken from the trash goes to the end.
+  cover->transform()->SetAsLastSibling();
+  cover->SetData(this, record, loadCover);
+  cover->OnOpenBook.Remove(this, &UILobbyMenu::OpenBook);
+  cover->OnOpenBook.Add(this, &UILobbyMenu::OpenBook);
+  cover->OnUpdateDownPrg.Remove(this, &UILobbyMenu::DownBookOnProgress);
+  cover->OnUpdateDownPrg.Add(this, &UILobbyMenu::DownBookOnProgress);
+  _uiBookCoverList.emplace_back(cover);
+  return cover;
+}
+
+void UILobbyMenu::OpenBook(const QNBookCover& cover) { StartRoutine(GetBookInfo(cover)); }
+
+engine::Routine UILobbyMenu::GetBookInfo(QNBookCover cover) {
+  if (!GSConn::instance()) co_return;
+  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_QNBookInfo>(cover.courseId));
+  co_await waiter->WaitForPacket();
+  if (waiter->isError()) co_return;
+  std::shared_ptr<SC_QNBookInfo> reply = waiter->GetPacket<SC_QNBookInfo>();
+  if (!reply || !reply->bookInfo) co_return;
+  if (LobbyHooks::openBookPage)
+    LobbyHooks::openBookPage(*reply->bookInfo, cover);
+  else
+    engine::Debug::Log("Lobby: no book page to open course " + std::to_string(cover.courseId));
+}
+
+engine::Routine UILobbyMenu::RefreshBookList() {
+  if (!GSConn::instance()) co_return;
+  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_QNBookList>());
+  co_await waiter->WaitForPacket();
+  if (waiter->isError()) co_return;
+  std::shared_ptr<SC_QNBookList> reply = waiter->GetPacket<SC_QNBookList>();
+  if (!reply) co_return;
+  SpawnBookList(reply->bookCovers);
+  if (UILobby* lobby = _uiLobby.get()) lobby->SetStateKakaoSync(reply->kakaoSync.syncType);
+}
+
+UIQNBookCover* UILobbyMenu::FindBook(int bookId) const {
+  for (const engine::Ref<UIQNBookCover>& cover : _uiBookCoverList)
+    if (cover && cover->bookCover().courseId == bookId) return cover.get();
+  return nullptr;
+}
+
+void UILobbyMenu::OpenSearch() {
+  if (LobbyHooks::openSearch) LobbyHooks::openSearch();
+}
+
+void UILobbyMenu::OpenSearchResult(const std::string& keyword, std::shared_ptr<SC_QNBookSearch> reply) {
+  if (LobbyHooks::openSearchResult) LobbyHooks::openSearchResult(keyword, std::move(reply));
+}
+
+void UILobbyMenu::OpenDownBookPage(UIQNBookCover* cover) {
+  if (uiDownBook) uiDownBook->Open(cover);
+}
+
+void UILobbyMenu::CloseDownBookPage() {
+  if (uiDownBook) uiDownBook->CloseFinished();
+}
+
+void UILobbyMenu::DownBookOnProgress(float rate) {
+  if (uiDownBook) uiDownBook->OnProgress(rate);
+}
+
+void UILobbyMenu::HomeworkParentActive(bool shown) {
+  if (goHomeworkPanel) goHomeworkPanel->SetActive(shown);
+  if (LobbyHooks::setHomeworkShown) LobbyHooks::setHomeworkShown(shown);
+}
+
+bool UILobbyMenu::HomeworkShown() const {
+  if (LobbyHooks::homeworkShown) return LobbyHooks::homeworkShown();
+  return goHomeworkPanel && goHomeworkPanel->activeSelf();
+}
+
+void UILobbyMenu::HomeworkReload() {
+  if (LobbyHooks::loadHomework) LobbyHooks::loadHomework(nullptr);
+}
+
+void UILobbyMenu::OpenRegister() {
+  if (LobbyHooks::openRegister) LobbyHooks::openRegister();
+}
+
+void UILobbyMenu::OpenCommunity(int courseId) {
+  if (LobbyHooks::openCommunity) LobbyHooks::openCommunity(courseId);
+}
+
+// --- Start-up actions. Each clears _isWait when it is done, failed or not, so that one failed
+// request does not hold back the rest.
+
+void UILobbyMenu::StartBookLoadImage() { StartRoutine(BookLoadImages()); }
+
+engine::Routine UILobbyMenu::BookLoadImages() {
+  const std::vector<engine::Ref<UIQNBookCover>> covers = _uiBookCoverList;
+  for (const engine::Ref<UIQNBookCover>& cover : covers) {
+    if (!cover) continue;
+    co_await engine::Until([cover] { return !cover || cover->isDownImage; });
+  }
+  EndWait();
+}
+
+void UILobbyMenu::StartGetRoomInfo() { StartRoutine(OnCS_GetRoomInfo()); }
+
+engine::Routine UILobbyMenu::OnCS_GetRoomInfo() {
+  if (!GSConn::instance()) {
+    EndWait();
+    co_return;
+  }
+  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_GetRoomInfo>());
+  co_await waiter->WaitForPacket();
+  std::shared_ptr<SC_GetRoomInfo> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_GetRoomInfo>();
+  if (reply) {
+    for (const engine::Ref<UILobbyMenuItem>& item : uiLobbyItemList) {
+      if (!item) continue;
+      std::optional<LobbyMenu> match;
+      for (const LobbyMenu& menu : reply->lobbyMenuList)
+        if (menu.type == item->type) {
+          match = menu;
+          break;
+        }
+      item->SetData(match);
+    }
+  }
+  EndWait();
+}
+
+void UILobbyMenu::StartLoadHomework() {
+  if (!HomeworkShown() || !LobbyHooks::loadHomework) {
+    EndWait();
+    return;
+  }
+  engine::Ref<UILobbyMenu> self(this);
+  LobbyHooks::loadHomework([self] {
+    if (self) self->EndWait();
+  });
+}
+
+void UILobbyMenu::StartTutorial() {
+  Model* model = Model::instance();
+  const bool seen = model && model->saveData() && model->saveData()->tutorialData.GetBool("Main");
+  engine::Ref<UILobbyMenu> self(this);
+  if (seen || !LobbyHooks::openTutorial ||
+      !LobbyHooks::openTutorial(HomeworkShown(), [self] {
+        if (self) self->EndWait();
+      }))
+    EndWait();
+}
+
+engine::Routine UILobbyMenu::OpenKakaoEvent() {
+  if (!GSConn::instance()) {
+    EndWait();
+    co_return;
+  }
+  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_GetUserFirstLogin>());
+  co_await waiter->WaitForPacket();
+  std::shared_ptr<SC_GetUserFirstLogin> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_GetUserFirstLogin>();
+  Model* model = Model::instance();
+  const bool period = model && model->isKakaoEventPeriod();
+  if (!reply || !period || !LobbyHooks::openKakaoEvent) {
+    EndWait();
+    co_return;
+  }
+  const bool firstAndKakao = reply->isFirst && reply->isKakao;
+  if (!(firstAndKakao || _kakaoSyncData.syncType == KakaoSyncType::Y)) {
+    EndWait();
+    co_return;
+  }
+  engine::Ref<UILobbyMenu> self(this);
+  if (!LobbyHooks::openKakaoEvent(firstAndKakao, [self] {
+        if (self) self->EndWait();
+      }))
+    EndWait();
+}
+
+void UILobbyMenu::StartGuestEvent() {
+  StopRoutine(_stopGuestEvent);
+  _stopGuestEvent = StartRoutine(GuestTalkBoxAnim());
+  EndWait();
+}
+
+engine::Routine UILobbyMenu::GuestTalkBoxAnim() {
+  if (goGuestTalkBox) goGuestTalkBox->SetActive(true);
+  while (true) {
+    if (imgGuestTalkBox) engine::Tween::Fade(imgGuestTalkBox.get(), 1.0f, kGuestFadeSeconds);
+    if (lbGuestMessage) engine::Tween::Fade(lbGuestMessage.get(), 1.0f, kGuestFadeSeconds);
+    co_await engine::Seconds(kGuestShowSeconds);
+    if (imgGuestTalkBox) engine::Tween::Fade(imgGuestTalkBox.get(), 0.0f, kGuestFadeSeconds);
+    if (lbGuestMessage) engine::Tween::Fade(lbGuestMessage.get(), 0.0f, kGuestFadeSeconds);
+    co_await engine::Seconds(kGuestRepeatSeconds);
+  }
+}
+
+void UILobbyMenu::StopGuestEvent() {
+  StopRoutine(_stopGuestEvent);
+  _stopGuestEvent = {};
+  if (imgGuestTalkBox) engine::Tween::KillTweensOf(imgGuestTalkBox.get());
+  if (lbGuestMessage) engine::Tween::KillTweensOf(lbGuestMessage.get());
+  if (goGuestTalkBox) goGuestTalkBox->SetActive(false);
+  StartRoutine(RefreshBookList());
+}
+
+void UILobbyMenu::OnDestroy() {
+  if (_uiBookPool) _uiBookPool->Destroy();
+}

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/AppComponents.h"
+#include "app/AssetManager.h"
+#include "app/ScreenLoading.h"
+#include "devserver/BookContent.h"
+#include "devserver/FormFields.h"
+#include "devserver/Library.h"
+#include "engine/gui/Button.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/Files.h"
+#include "engine/web/WebClient.h"
+#include "lobby/Lobby.h"
+#include "lobby/LobbyHooks.h"
+#include "lobby/UIDownBook.h"
+#include "lobby/UILobby.h"
+#include "lobby/UILobbyMenu.h"
+#include "lobby/UIQNBookCover.h"
+#include "net/Address.h"
+#include "tests/support/TransportTest.h"
+#include "ui/Alert.h"
+#include "ui/Lt.h"
+#include "ui/Utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped lobby scene against a loopback server answering the library calls and serving the
+// sample covers and packages, as the development backend does.
+class LobbyShelfTest : public transporttest::TransportTest {
+ protected:
+  void SetUp() override {
+    TransportTest::SetUp();
+    RegisterAppComponents();
+    engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
+    engine::Resources::ClearCache();
+    engine::WebClient::Shared().SetCaBundle(server->certificates().caCert);
+    books = std::make_unique<devserver::BookContent>(bookFolder.path());
+    for (auto& route : books->Routes()) server->Route(route.path, route.handler);
+    for (const std::string& call : devserver::Library::Calls()) RouteLibrary(call);
+    RouteLibrary("ZDContents/getRoomInfo");
+  }
+  void TearDown() override {
+    LobbyHooks::Clear();
+    TransportTest::TearDown();
+    engine::WebClient::Shared().SetCaBundle({});
+  }
+
+  void RouteLibrary(const std::string& call) {
+    const std::string origin = server->Url("");
+    server->Route("/" + call, [this, call, origin](const httplib::Request& req, httplib::Response& res) {
+      devserver::CallRequest r;
+      r.call = call;
+      r.path = "/" + call;
+      r.fields = devserver::FormFields::Parse(req.body);
+      r.origin = origin.substr(0, origin.size() - (origin.ends_with("/") ? 1 : 0));
+      auto reply = library.Handle(r);
+      res.set_content(reply ? reply->body : R"({"result":{"code":0,"data":{"lobby_menu":[]}}})", "application/json");
+    });
+  }
+
+  bool LoadLobby() {
+    if (!engine::SceneManager::LoadScene("Lobby")) return false;
+    return StepUntilReal([] {
+      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+      return lobby && lobby->isInit;
+    });
+  }
+  UILobbyMenu* menu() {
+    auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+    return lobby && lobby->uiLobby ? lobby->uiLobby->uiLobbyMenu.get() : nullptr;
+  }
+  void AnswerAlert(bool yes) {
+    ASSERT_TRUE(Alert::isOpened());
+    if (yes)
+      Alert::instance()->OnButton_btnYes();
+    else
+      Alert::instance()->OnButton_btnNo();
+  }
+
+  engine::testing::TempFolder bookFolder{"quendle-lobby-books"};
+  std::unique_ptr<devserver::BookContent> books;
+  devserver::Library library;
+};
+
+TEST_F(LobbyShelfTest, ShelfShowsTheGrantedBooksAndTheQueueRunsToTheEnd) {
+  ASSERT_TRUE(LoadLobby());
+  UILobbyMenu* m = menu();
+  ASSERT_NE(m, nullptr);
+  const auto courses = devserver::BookContent::SampleCourses();
+  ASSERT_EQ(m->uiBookCoverList().size(), courses.size());
+  for (std::size_t i = 0; i < courses.size(); ++i)
+    EXPECT_EQ(m->uiBookCoverList()[i]->bookCover().courseId, courses[i].courseId);
+  ASSERT_TRUE(StepUntilReal([&] { return !m->isRunningActions(); }));
+  for (const auto& cover : m->uiBookCoverList()) {
+    EXPECT_TRUE(cover->isDownImage);
+    EXPECT_TRUE(cover->goDown->activeSelf()) << "not downloaded yet";
+    EXPECT_FALSE(cover->btnDelete->gameObject()->activeSelf());
+  }
+  EXPECT_EQ(m->FindBook(static_cast<int>(courses[1].courseId)), m->uiBookCoverList()[1].get());
+
+  // A refresh rebuilds from the pool: one tile per record, in order.
+  conn->StartRoutine(m->RefreshBookList());
+  ASSERT_TRUE(StepUntilReal([&] { return !HBBehaviour::screenLoading()->isShow(); }));
+  conn->StartRoutine(m->RefreshBookList());
+  StepFramesReal(2);
+  ASSERT_TRUE(StepUntilReal([&] { return !HBBehaviour::screenLoading()->isShow(); }));
+  ASSERT_EQ(m->uiBookCoverList().size(), courses.size());
+  EXPECT_EQ(m->uiBookCoverList()[0]->bookCover().courseId, courses[0].courseId);
+}
+
+TEST_F(LobbyShelfTest, DownloadThenDeleteABook) {
+  ASSERT_TRUE(LoadLobby());
+  UILobbyMenu* m = menu();
+  ASSERT_TRUE(StepUntilReal([&] { return !m->isRunningActions(); }));
+  UIQNBookCover* cover = m->uiBookCoverList()[0].get();
+  float lastRate = -1;
+  cover->OnUpdateDownPrg.Add([&](float r) { lastRate = r; });
+
+  cover->OnButton_btnDown();
+  AnswerAlert(true);
+  ASSERT_TRUE(StepUntilReal([&] { return m->uiDownBook->gameObject()->activeSelf(); }));
+  cover->ProceedForDownloading();  // a second yes while one runs starts nothing
+  ASSERT_TRUE(StepUntilReal([&] { return !cover->stopDownBook.IsRunning(); }, 4000));
+  EXPECT_FLOAT_EQ(lastRate, 1.0f);
+  EXPECT_FALSE(m->uiDownBook->gameObject()->activeSelf()) << "the page closes once the download ends";
+  ASSERT_TRUE(Alert::isOpened());
+  EXPECT_EQ(Alert::instance()->lbText->text(), Lt::text("BOOK_DOWNLOAD_COMPLETE"));
+  AnswerAlert(true);
+  EXPECT_TRUE(Utils::CheckDownBook(cover->bookCover()));
+  EXPECT_FALSE(cover->goDown->activeSelf());
+  EXPECT_TRUE(cover->btnDelete->gameObject()->activeSelf());
+
+  cover->OnButton_btnDelete();
+  AnswerAlert(true);
+  ASSERT_TRUE(StepUntilReal([&] { return !HBBehaviour::screenLoading()->isShow(); }));
+  EXPECT_FALSE(fs::exists(fs::path(Address::GetVexmoorPath(cover->bookCover())).parent_path()));
+  EXPECT_TRUE(cover->goDown->activeSelf());
+  EXPECT_FALSE(cover->btnDelete->gameObject()->activeSelf());
+}
+
+TEST_F(LobbyShelfTest, AFailedDownloadIsToldAsAFailure) {
+  ASSERT_TRUE(LoadLobby());
+  UILobbyMenu* m = menu();
+  ASSERT_TRUE(StepUntilReal([&] { return !m->isRunningActions(); }));
+  UIQNBookCover* cover = m->uiBookCoverList()[1].get();
+  fs::remove(books->PackageFile(books->courses()[1]));
+  cover->ProceedForDownloading();
+  ASSERT_TRUE(StepUntilReal([&] { return !cover->stopDownBook.IsRunning(); }, 4000));
+  // The downloader tells its own failure first; the tile's result alert replaces it.
+  ASSERT_TRUE(Alert::isOpened());
+  EXPECT_EQ(Alert::instance()->lbText->text(), Lt::text("BOOK_DOWNLOAD_FAIL"));
+  AnswerAlert(true);
+  EXPECT_FALSE(Utils::CheckDownBook(cover->bookCover()));
+  EXPECT_TRUE(cover->goDown->activeSelf());
+  EXPECT_FALSE(m->uiDownBook->gameObject()->activeSelf());
+}
+
+TEST_F(LobbyShelfTest, ABookWithoutPackageOpensAtOnceAndOffersNoDelete) {
+  ASSERT_TRUE(LoadLobby());
+  UILobbyMenu* m = menu();
+  QNBookCover record;
+  record.courseId = 77;
+  record.name = "No package";
+  UIQNBookCover* cover = m->SpawnBook(record, false);
+  EXPECT_FALSE(cover->goDown->activeSelf());
+  EXPECT_FALSE(cover->btnDelete->gameObject()->activeSelf());
+  cover->ProceedForDeletingBook();
+  EXPECT_FALSE(HBBehaviour::screenLoading()->isShow()) << "nothing to delete, nothing to wait for";
+  bool opened = false;
+  LobbyHooks::openBookPage = [&](const BookInfo&, const QNBookCover& c) { opened = c.courseId == 77; };
+  cover->OnButton_btnCover();
+  EXPECT_FALSE(opened) << "course 77 is unknown to the server: the failed book info opens nothing";
+}
+
+TEST_F(LobbyShelfTest, AFailedStartUpRequestDoesNotStallTheQueue) {
+  server->Route("/ZDContents/getRoomInfo", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"result":{"code":1,"message":"no"}})", "application/json");
+  });
+  bool tutorialAsked = false;
+  LobbyHooks::openTutorial = [&](bool, engine::Action<> onClose) {
+    tutorialAsked = true;
+    onClose();
+    return true;
+  };
+  ASSERT_TRUE(LoadLobby());
+  UILobbyMenu* m = menu();
+  ASSERT_TRUE(StepUntilReal([&] {
+    if (Alert::isOpened()) Alert::instance()->OnButton_btnYes();
+    return !m->isRunningActions();
+  }));
+  EXPECT_TRUE(tutorialAsked) << "the tutorial step after the failed room info still ran";
+  EXPECT_EQ(m->pendingActions(), 0u);
+}
+
+TEST_F(LobbyShelfTest, AFailedBookListDoesNotLeaveTheLobbyLoadingForEver) {
+  server->Route("/quendle/book_list", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"result":{"code":1,"message":"down"}})", "application/json");
+  });
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Lobby"));
+  StepFrames(1);
+  engine::Ref<Lobby> lobby(dynamic_cast<Lobby*>(SceneBase::curScene()));
+  ASSERT_TRUE(StepUntilReal([&] { return lobby && lobby->loadFailed(); }));
+  EXPECT_FALSE(net.ui.alerts.empty()) << "the transport told the failure";
+  // The lobby lets go of the loader and goes back to the login scene.
+  ASSERT_TRUE(StepUntilReal([&] {
+    SceneBase* s = SceneBase::curScene();
+    return s && &s->sceneType() == &SceneType::Login;
+  }));
+  EXPECT_FALSE(lobby) << "the lobby is gone";
+}
+
+}  // namespace

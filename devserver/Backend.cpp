@@ -62,6 +62,20 @@ Backend::Backend() {
   second("User/AddErrorLog", [this](const CallRequest& r) { return AddErrorLog(r); });
   second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
   second("Quendle/GetUserRegType", [&a](const CallRequest& r) { return a.GetUserRegType(r); });
+
+  // The lobby's start-up asks for its menu rows and whether this is the learner's first visit;
+  // the development backend has no menu rows and no first-visit event.
+  main("ZDContents/getRoomInfo", [](const CallRequest&) {
+    engine::json::Value data = engine::json::Value::NewObject();
+    data.Set("lobby_menu", engine::json::Value::NewArray());
+    return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+  });
+  second("User/GetUserFirstLoginInfo", [](const CallRequest&) {
+    engine::json::Value data = engine::json::Value::NewObject();
+    data.Set("isFirst", engine::json::Value::Text("N"));
+    data.Set("isKakao", engine::json::Value::Text("N"));
+    return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
+  });
 }
 
 bool Backend::HasCall(std::string_view call, bool secondApi) const {

@@ -424,3 +424,18 @@ TEST(ServerLifecycleTest, StopEndsAHeldBackReplyAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lobby's start-up rows answer, so a new learner's lobby finishes its queue.
+TEST_F(ServerTest, LobbyStartUpRowsAnswer) {
+  const devtest::Reply room = Call("/ZDContents/getRoomInfo", "user_id=1&c_id=1");
+  EXPECT_EQ(room.code(), 0);
+  ASSERT_NE(room.data().Find("lobby_menu"), nullptr);
+  EXPECT_TRUE(room.data().Find("lobby_menu")->IsArray());
+  const devtest::Reply first = Call("/asp/User/GetUserFirstLoginInfo", "user_id=1");
+  EXPECT_EQ(first.code(), 1000);
+  ASSERT_NE(first.data().Find("isFirst"), nullptr);
+}
+
+}  // namespace

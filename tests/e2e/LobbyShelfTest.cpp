@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/SceneBase.h"
+#include "app/ScreenLoading.h"
+#include "devserver/BookContent.h"
+#include "engine/gui/Button.h"
+#include "lobby/Lobby.h"
+#include "lobby/UIDownBook.h"
+#include "lobby/UILobby.h"
+#include "lobby/UILobbyMenu.h"
+#include "lobby/UIQNBookCover.h"
+#include "net/Address.h"
+#include "tests/support/AppBackendTest.h"
+#include "ui/Alert.h"
+#include "ui/Lt.h"
+#include "ui/Utils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGuestButton = "UILogin/goBeforeLogin/btnGuestLogin";
+
+// A new learner, as a person would: a guest signs in, sees the shelf the backend grants, downloads
+// a book, deletes it, and meets a download that fails.
+class LobbyShelfFlowTest : public apptest::AppBackendTest {
+ protected:
+  UILobbyMenu* menu() {
+    auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+    return lobby && lobby->uiLobby ? lobby->uiLobby->uiLobbyMenu.get() : nullptr;
+  }
+  bool SignInAsGuest() {
+    if (!Launch() || !Tap(kGuestButton)) return false;
+    bool ok = StepUntilReal([&] {
+      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+      return lobby && lobby->isInit && menu() && !menu()->isRunningActions();
+    });
+    if (!ok) {
+      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+      ADD_FAILURE() << "scene " << (SceneBase::curScene() ? SceneBase::curScene()->gameObject()->name : "none")
+                    << " lobby " << (lobby != nullptr) << " init " << (lobby && lobby->isInit) << " menu "
+                    << (menu() != nullptr) << " running " << (menu() && menu()->isRunningActions()) << " alert "
+                    << (AlertShown() ? AlertText() : "");
+    }
+    return ok;
+  }
+  bool TapNo() { return Tap(Alert::instance()->btnNo->gameObject()); }
+};
+
+TEST_F(LobbyShelfFlowTest, GuestSeesTheShelfDownloadsABookDeletesItAndIsToldOfAFailedDownload) {
+  ASSERT_TRUE(SignInAsGuest());
+  UILobbyMenu* m = menu();
+  const auto courses = devserver::BookContent::SampleCourses();
+  ASSERT_EQ(m->uiBookCoverList().size(), courses.size()) << "one tile per granted book";
+  for (std::size_t i = 0; i < courses.size(); ++i)
+    EXPECT_EQ(m->uiBookCoverList()[i]->bookCover().courseId, courses[i].courseId);
+
+  // Download: asked first, "no" starts nothing, "yes" downloads with progress up to the end.
+  UIQNBookCover* cover = m->uiBookCoverList()[0].get();
+  float lastRate = -1;
+  cover->OnUpdateDownPrg.Add([&](float r) { lastRate = std::max(lastRate, r); });
+  ASSERT_TRUE(cover->goDown->activeSelf());
+  ASSERT_TRUE(Tap(cover->btnDown->gameObject()));
+  ASSERT_TRUE(AlertShown());
+  ASSERT_TRUE(TapNo());
+  StepFramesReal(5);
+  EXPECT_FALSE(cover->stopDownBook.IsRunning());
+  ASSERT_TRUE(Tap(cover->btnDown->gameObject()));
+  ASSERT_TRUE(TapAlertYes());
+  ASSERT_TRUE(StepUntilReal([&] { return m->uiDownBook->gameObject()->activeSelf(); }));
+  ASSERT_TRUE(StepUntilReal([&] { return !cover->stopDownBook.IsRunning(); }, 30));
+  EXPECT_FLOAT_EQ(lastRate, 1.0f);
+  ASSERT_TRUE(AlertShown());
+  EXPECT_EQ(AlertText(), Lt::text("BOOK_DOWNLOAD_COMPLETE"));
+  ASSERT_TRUE(TapAlertYes());
+  EXPECT_TRUE(Utils::CheckDownBook(cover->bookCover()));
+  EXPECT_FALSE(cover->goDown->activeSelf()) << "the tile shows the book downloaded";
+  ASSERT_TRUE(cover->btnDelete->gameObject()->activeInHierarchy());
+
+  // Delete: asked, then the book's folder goes and the tile offers the download again.
+  ASSERT_TRUE(Tap(cover->btnDelete->gameObject()));
+  ASSERT_TRUE(TapAlertYes());
+  ASSERT_TRUE(StepUntilReal([&] { return !OverlayUp() && cover->goDown->activeSelf(); }));
+  EXPECT_FALSE(fs::exists(fs::path(Address::GetVexmoorPath(cover->bookCover())).parent_path()));
+  EXPECT_FALSE(cover->btnDelete->gameObject()->activeSelf());
+
+  // A package the backend no longer has: the learner is told, and nothing counts as downloaded.
+  UIQNBookCover* broken = m->uiBookCoverList()[1].get();
+  ASSERT_TRUE(server->books());
+  fs::remove(server->books()->PackageFile(server->books()->courses()[1]));
+  ASSERT_TRUE(Tap(broken->btnDown->gameObject()));
+  ASSERT_TRUE(TapAlertYes());
+  ASSERT_TRUE(StepUntilReal([&] { return !broken->stopDownBook.IsRunning(); }, 30));
+  ASSERT_TRUE(AlertShown());
+  EXPECT_EQ(AlertText(), Lt::text("BOOK_DOWNLOAD_FAIL"));
+  ASSERT_TRUE(TapAlertYes());
+  EXPECT_FALSE(Utils::CheckDownBook(broken->bookCover()));
+  EXPECT_TRUE(broken->goDown->activeSelf());
+}
+
+}  // namespace

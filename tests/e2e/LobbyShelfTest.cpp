@@ -102,3 +102,39 @@ TEST_F(LobbyShelfFlowTest, GuestSeesTheShelfDownloadsABookDeletesItAndIsToldOfAF
 }
 
 }  // namespace
+
+namespace {
+
+// The survey offer reads its end date from the constants table: a missing or unreadable date
+// means no survey, and never the crash alert. One process per case: the table is fetched once
+// per app life.
+struct SurveyCase {
+  const char* name;
+  const char* finish;
+  bool offered;
+};
+
+class SurveyOfferTest : public LobbyShelfFlowTest, public ::testing::WithParamInterface<SurveyCase> {};
+
+TEST_P(SurveyOfferTest, OfferedOnlyForAReadableFutureDate) {
+  const SurveyCase& c = GetParam();
+  server->content().SetConstant("QN_SURVEY_FINISH", "STR", c.finish);
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(Tap(kGuestButton));
+  ASSERT_TRUE(StepUntilReal([&] {
+    auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+    return lobby && lobby->isInit;
+  }));
+  StepFramesReal(10);
+  EXPECT_EQ(AlertShown() && AlertText() == Lt::text("META_SURVEY_DESC"), c.offered);
+  EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
+  EXPECT_EQ(log_->Count(engine::LogType::Exception), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, SurveyOfferTest,
+                         ::testing::Values(SurveyCase{"missing", "", false}, SurveyCase{"unreadable", "next spring", false},
+                                           SurveyCase{"past", "2024-01-31 23:59:59.000", false},
+                                           SurveyCase{"future", "2099-01-31 23:59:59.000", true}),
+                         [](const ::testing::TestParamInfo<SurveyCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

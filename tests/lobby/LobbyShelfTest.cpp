@@ -15,6 +15,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Files.h"
+#include "engine/testing/UiInput.h"
 #include "engine/web/WebClient.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyHooks.h"
@@ -79,10 +80,8 @@ class LobbyShelfTest : public transporttest::TransportTest {
   }
   void AnswerAlert(bool yes) {
     ASSERT_TRUE(Alert::isOpened());
-    if (yes)
-      Alert::instance()->OnButton_btnYes();
-    else
-      Alert::instance()->OnButton_btnNo();
+    Alert* alert = Alert::instance();
+    ASSERT_TRUE(engine::testing::Click((yes ? alert->btnYes : alert->btnNo)->gameObject()));
   }
 
   engine::testing::TempFolder bookFolder{"quendle-lobby-books"};
@@ -124,7 +123,7 @@ TEST_F(LobbyShelfTest, DownloadThenDeleteABook) {
   float lastRate = -1;
   cover->OnUpdateDownPrg.Add([&](float r) { lastRate = r; });
 
-  cover->OnButton_btnDown();
+  ASSERT_TRUE(engine::testing::Click(cover->btnDown->gameObject()));
   AnswerAlert(true);
   ASSERT_TRUE(StepUntilReal([&] { return m->uiDownBook->gameObject()->activeSelf(); }));
   cover->ProceedForDownloading();  // a second yes while one runs starts nothing
@@ -138,7 +137,7 @@ TEST_F(LobbyShelfTest, DownloadThenDeleteABook) {
   EXPECT_FALSE(cover->goDown->activeSelf());
   EXPECT_TRUE(cover->btnDelete->gameObject()->activeSelf());
 
-  cover->OnButton_btnDelete();
+  ASSERT_TRUE(engine::testing::Click(cover->btnDelete->gameObject()));
   AnswerAlert(true);
   ASSERT_TRUE(StepUntilReal([&] { return !HBBehaviour::screenLoading()->isShow(); }));
   EXPECT_FALSE(fs::exists(fs::path(Address::GetVexmoorPath(cover->bookCover())).parent_path()));
@@ -193,7 +192,7 @@ TEST_F(LobbyShelfTest, AFailedStartUpRequestDoesNotStallTheQueue) {
   ASSERT_TRUE(LoadLobby());
   UILobbyMenu* m = menu();
   ASSERT_TRUE(StepUntilReal([&] {
-    if (Alert::isOpened()) Alert::instance()->OnButton_btnYes();
+    if (Alert::isOpened()) engine::testing::Click(Alert::instance()->btnYes->gameObject());
     return !m->isRunningActions();
   }));
   EXPECT_TRUE(tutorialAsked) << "the tutorial step after the failed room info still ran";

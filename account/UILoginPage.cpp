@@ -37,6 +37,8 @@ void UILoginPage::DeclareFields(engine::FieldList<UILoginPage>& f) {
   f.Ref("btnLastLogins", &UILoginPage::btnLastLogins);
   f.Ref("btnClose", &UILoginPage::btnClose);
   f.Add("lastLoginsTemplate", &UILoginPage::lastLoginsTemplate);
+  f.Add("joinPageTemplate", &UILoginPage::joinPageTemplate);
+  f.Add("termsTemplate", &UILoginPage::termsTemplate);
 }
 
 void UILoginPage::Awake() {
@@ -51,11 +53,19 @@ void UILoginPage::Awake() {
   BindButton(btnLastLogins, this, &UILoginPage::OpenLastLoginList);
   BindButton(btnClose, this, &UILoginPage::OnButton_btnClose);
 
-  // The popup is opened while the page may be hidden, so it sits beside the page, not inside.
+  // The popups are opened while the page may be hidden, so they sit beside the page, not inside.
+  engine::GameObject* parent = gameObject()->parent() ? gameObject()->parent() : gameObject();
   if (!uiLastLogins && !lastLoginsTemplate.empty()) {
-    engine::GameObject* parent = gameObject()->parent() ? gameObject()->parent() : gameObject();
     uiLastLogins = SpawnObj<UILastLogins>(LoadTemplate(lastLoginsTemplate), parent);
     if (uiLastLogins) uiLastLogins->gameObject()->SetActive(false);
+  }
+  if (!uiJoinPage && !joinPageTemplate.empty()) {
+    uiJoinPage = SpawnObj<UIJoinPageBase>(LoadTemplate(joinPageTemplate), parent);
+    if (uiJoinPage) uiJoinPage->gameObject()->SetActive(false);
+  }
+  if (!uiTerms && !termsTemplate.empty()) {
+    uiTerms = SpawnObj<UITermsBase>(LoadTemplate(termsTemplate), parent);
+    if (uiTerms) uiTerms->gameObject()->SetActive(false);
   }
 }
 

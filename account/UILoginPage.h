@@ -35,7 +35,6 @@ class UILoginPage : public UIPopup {
   std::string _udid;
   engine::Ref<UICInputField> inpId;
   engine::Ref<UICInputField> inpPW;
-  // Empty until the sign-up wizard and the terms popup are part of the page's template.
   engine::Ref<UIJoinPageBase> uiJoinPage;
   engine::Ref<UITermsBase> uiTerms;
   engine::Ref<UICButton> btnGoogle;
@@ -54,6 +53,9 @@ class UILoginPage : public UIPopup {
   engine::Ref<UICButton> btnClose;
   // The last-logins popup is made from this template when the page has none of its own.
   std::string lastLoginsTemplate;
+  // The same for the sign-up wizard and the terms popup.
+  std::string joinPageTemplate;
+  std::string termsTemplate;
 
   UIPopup* Open() override;
 
@@ -84,7 +86,7 @@ class UILoginPage : public UIPopup {
   // Before a held guest is replaced: signing in goes on with onSignIn; the option links the
   // guest to a new e-mail account instead.
   void ShowGuestWarning(engine::Action<> onSignIn);
-  // Opens the sign-up wizard, or says that it is not available yet.
+  // Opens the sign-up wizard, or says that it is not available in this build.
   void OpenJoinPage();
   // The alert for a sign-in this build cannot do yet.
   static void ShowNotAvailable();

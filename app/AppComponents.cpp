@@ -2,10 +2,13 @@
 
 #include "account/Login.h"
 #include "account/SignManager.h"
+#include "account/UIJoinPage.h"
+#include "account/UIJoinSteper.h"
 #include "account/UILastLogins.h"
 #include "account/UILogin.h"
 #include "account/UILoginButton.h"
 #include "account/UILoginPage.h"
+#include "account/UITerms.h"
 #include "app/AOSManager.h"
 #include "app/MobileManager.h"
 #include "app/Model.h"
@@ -60,6 +63,9 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILoginPage>();
     ComponentRegistry::Register<UILastLogins>();
     ComponentRegistry::Register<UILoginButton>();
+    ComponentRegistry::Register<UIJoinPage>();
+    ComponentRegistry::Register<UIJoinSteper>();
+    ComponentRegistry::Register<UITerms>();
     ComponentRegistry::Register<SignManager>();
     SignManager::Install();
     // The lobby.

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "devserver/DevSettings.h"
 #include "devserver/ResultCodes.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Clock.h"
@@ -168,8 +169,22 @@ struct Server::Answer {
   }
 };
 
-Server::Server(Options options) : options_(std::move(options)) {
+Server::Server(Options options) : options_(std::move(options)), providers_(ProviderClients(options_)) {
   if (options_.contentFolder.empty()) options_.contentFolder = ContentStore::DefaultFolder();
+}
+
+Providers::Clients Server::ProviderClients(const Options& options) {
+  DevSettings settings;
+  settings.LoadDefaultsIfPresent();
+  if (!options.settingsFile.empty()) settings.Load(options.settingsFile);
+  auto get = [&](std::string_view key) { return settings.Find(key).value_or(std::string()); };
+  Providers::Clients clients;
+  clients.naverClientId = get("provider.naver.clientId");
+  clients.naverClientSecret = get("secret.naverClientSecret");
+  clients.googleClientId = get("provider.google.clientId");
+  clients.googleClientSecret = get("secret.googleClientSecret");
+  clients.googleRedirectUri = get("provider.google.redirectUri");
+  return clients;
 }
 
 Server::~Server() { Stop(); }
@@ -453,6 +468,15 @@ std::optional<Server::Answer> Server::ServeFile(const std::string& path) {
 }
 
 Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& record) {
+  // The providers' own endpoints know nothing of the app's access token.
+  if (Providers::Handles(req.path)) {
+    if (std::optional<Providers::Reply> reply = providers_.Answer(record)) {
+      Answer a = Answer::Text(reply->status, std::move(reply->body));
+      a.contentType = std::move(reply->contentType);
+      return a;
+    }
+    return Answer::Text(404, "no such provider path");
+  }
   if (req.method == "GET" || req.method == "HEAD") {
     if (auto file = ServeFile(req.path)) return *file;
   }

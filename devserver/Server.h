@@ -17,6 +17,7 @@
 #include "devserver/Backend.h"
 #include "devserver/BookContent.h"
 #include "devserver/Certificates.h"
+#include "devserver/Providers.h"
 #include "devserver/ReplyRules.h"
 #include "devserver/RequestLog.h"
 
@@ -37,6 +38,7 @@ namespace devserver {
 //   constants table      /asp/upload/api/json/orrinvale_const.json       GET
 //   content delivery     /xarrow/quendle/<file>, /xarrow/orrinvale/<file> GET (language.json, ...)
 //   web pages            /web/<file>                GET (terms pages)
+//   sign-in providers    /provider/<provider>/...   the stand-ins of Providers (no access token)
 //   test controls        /__control/<name>          GET or POST (see Server.cpp)
 // Every call to an API host must carry a valid access token ("Authorization: Bearer ...");
 // files need none.
@@ -53,6 +55,9 @@ class Server {
     // Receives one line per request (method, path, status, result code, time taken); never a
     // form value, header, token or cookie. Called from the serving threads.
     std::function<void(const std::string&)> log;
+    // The settings whose provider client ids and client secrets the provider stand-ins expect,
+    // laid over the source tree's resources/settings.json; empty: that file alone.
+    std::filesystem::path settingsFile;
   };
 
   explicit Server(Options options);
@@ -81,6 +86,8 @@ class Server {
   ContentStore& content() { return backend_.content(); }
   // The sample courses' covers and packages; null before Start.
   const BookContent* books() const { return books_.get(); }
+  // The sign-in provider stand-ins: a test plays a provider's sign-in screen here.
+  Providers& providers() { return providers_; }
 
   // --- Test controls.
   void AddRule(ReplyRule rule);
@@ -111,7 +118,10 @@ class Server {
   bool Pause(std::chrono::milliseconds delay);
   void Log(const std::string& line);
 
+  static Providers::Clients ProviderClients(const Options& options);
+
   Options options_;
+  Providers providers_;
   Certificates::Files certificates_;
   Backend backend_;
   ReplyRules rules_;

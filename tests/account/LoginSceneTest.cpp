@@ -342,11 +342,13 @@ TEST_F(LoginSceneTest, SigningInWhileAGuestIsHeldWarnsAndSignsTheGuestOutFirst) 
   EXPECT_EQ(AlertText(), Lt::text("GUEST_WARNING"));
   EXPECT_EQ(Requests(Protocol::LOGIN), 0u) << "nothing is sent before the answer";
 
-  // Linking the guest instead needs the sign-up wizard, which this build does not have yet.
+  // The option offers to link the guest instead; backing out of the wizard keeps the guest.
   ASSERT_TRUE(TapAlertOption());
-  ASSERT_TRUE(AlertShown());
-  EXPECT_EQ(AlertText(), Lt::text("UNAVAILABLE_GUIDE"));
-  ASSERT_TRUE(TapAlertYes());
+  EXPECT_FALSE(AlertShown());
+  ASSERT_TRUE(Shown("UILogin/UIJoinPage/window/goInfo"));
+  ASSERT_TRUE(Tap("UILogin/UIJoinPage/window/btnPrev"));
+  StepFramesReal(30);
+  EXPECT_FALSE(Shown("UILogin/UIJoinPage"));
   EXPECT_FALSE(UserNo().empty()) << "the guest is still held";
 
   ASSERT_TRUE(Tap(kPageSignIn));
@@ -359,18 +361,18 @@ TEST_F(LoginSceneTest, SigningInWhileAGuestIsHeldWarnsAndSignsTheGuestOutFirst) 
   ExpectNoErrorsLogged();
 }
 
-TEST_F(LoginSceneTest, SignUpThisBuildCannotDoYetSaysNotAvailable) {
+TEST_F(LoginSceneTest, SignUpOpensTheWizardOnItsFirstStepOverThePage) {
   ASSERT_TRUE(Launch());
   ASSERT_TRUE(Tap(kSignInButton));
-  for (const char* button : {"links/btnJoin"}) {
-    SCOPED_TRACE(button);
-    ASSERT_TRUE(Tap(std::string(kPage) + "/window/" + button));
-    ASSERT_TRUE(AlertShown());
-    EXPECT_EQ(AlertText(), Lt::text("UNAVAILABLE_GUIDE"));
-    ASSERT_TRUE(TapAlertYes());
-  }
-  StepFramesReal(5);
-  EXPECT_EQ(Requests(Protocol::LOGIN), 0u);
+  ASSERT_TRUE(Tap(std::string(kPage) + "/window/links/btnJoin"));
+  EXPECT_FALSE(AlertShown());
+  EXPECT_TRUE(Shown("UILogin/UIJoinPage/window/goInfo"));
+  EXPECT_FALSE(Shown("UILogin/UIJoinPage/window/goTerms"));
+  EXPECT_FALSE(Shown("UILogin/UIJoinPage/window/goComplete"));
+  // Back on the first step closes it and leaves the page as it was.
+  ASSERT_TRUE(Tap("UILogin/UIJoinPage/window/btnPrev"));
+  StepFramesReal(30);
+  EXPECT_FALSE(Shown("UILogin/UIJoinPage"));
   EXPECT_TRUE(Shown(kPage));
   ExpectNoErrorsLogged();
 }

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     if (!quiet) {
       options.log = [](const std::string& line) { std::cerr << line << '\n'; };
     }
+    options.settingsFile = settingsFile;
 
     // The serving threads inherit this mask, so the signals reach only sigwait below.
     sigset_t stopSignals;

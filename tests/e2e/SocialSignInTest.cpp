@@ -25,7 +25,6 @@ class SocialSignInTest : public apptest::AppBackendTest {
     plugin = std::make_shared<platform::DesktopNativePlugin>();
     platform::NativePlugin::Install(plugin);
     platform::NativeMessages::Clear();
-    SignManager::Install();
   }
   void TearDown() override {
     AppBackendTest::TearDown();

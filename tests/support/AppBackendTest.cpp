@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "account/Login.h"
+#include "account/SignManager.h"
 #include "account/SignInDriver.h"
 #include "account/UILoginButton.h"
 #include "app/AppComponents.h"
@@ -92,7 +93,8 @@ void AppBackendTest::ResetAppState() {
   Address::Reset();
   GD::constanceTable.clear();
   SceneBase::_deepLinkDepth = 0;
-  SignInDriver::Load = nullptr;
+  // A fresh process has the real sign-in driver, which the app installs with its components.
+  SignManager::Install();
   Login::isInternetReachable = nullptr;
   UILoginButton::OnDoingWithExitingMailLogin.Clear();
   engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);

@@ -40,28 +40,6 @@ JSONObject PairsOf(std::string_view text) {
   return out;
 }
 
-// The transport logs every request and reply; provider answers carry profiles, so the log is
-// held back while a provider step is in flight.
-class QuietTransport {
- public:
-  explicit QuietTransport(GSConn* conn) : conn_(conn) {
-    if (conn_ && depth_++ == 0) {
-      saved_ = conn_->showLog;
-      conn_->showLog = false;
-    }
-  }
-  ~QuietTransport() {
-    if (conn_ && --depth_ == 0) conn_->showLog = saved_;
-  }
-  QuietTransport(const QuietTransport&) = delete;
-  QuietTransport& operator=(const QuietTransport&) = delete;
-
- private:
-  engine::Ref<GSConn> conn_;
-  static inline int depth_ = 0;
-  static inline bool saved_ = true;
-};
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -197,7 +175,6 @@ engine::Routine SignManager::ConverNaverAuthData(std::string text) {
   }
   std::shared_ptr<SC_NaverAccessTokenPacket> token;
   {
-    QuietTransport quiet(conn);
     engine::Ref<PacketWaiter> waiter = conn->Send(tokenReq);
     co_await waiter->WaitForPacket();
     const bool failed = waiter->isError();
@@ -212,7 +189,6 @@ engine::Routine SignManager::ConverNaverAuthData(std::string text) {
   }
   std::shared_ptr<SC_NaverUserProfile> profile;
   {
-    QuietTransport quiet(conn);
     engine::Ref<PacketWaiter> waiter = conn->Send(profileReq);
     co_await waiter->WaitForPacket();
     const bool failed = waiter->isError();
@@ -252,7 +228,6 @@ engine::Routine SignManager::ConvertFacebookAuthData(std::string text) {
   RegisterSignInProviderHandlers(conn->callbackQeue);
   std::shared_ptr<SC_FBUserProfile> profile;
   {
-    QuietTransport quiet(conn);
     engine::Ref<PacketWaiter> waiter = conn->Send(req);
     co_await waiter->WaitForPacket();
     const bool failed = waiter->isError();
@@ -281,7 +256,6 @@ engine::Routine SignManager::ConvertGoogleAuthData(std::string text) {
   RegisterSignInProviderHandlers(conn->callbackQeue);
   std::shared_ptr<SC_GoogleAccessToken> token;
   {
-    QuietTransport quiet(conn);
     engine::Ref<PacketWaiter> waiter = conn->Send(req);
     co_await waiter->WaitForPacket();
     const bool failed = waiter->isError();

@@ -245,7 +245,9 @@ void GSConn::OnReply(const QueuedRequest& request, const engine::WebRequest& web
     OnTransferFailed(request);
     return;
   }
-  const std::string logged = ReplyForLog(*reply);
+  // A sign-in provider's reply carries the learner's profile and tokens: it never reaches the log.
+  const std::string logged = row.uriType == UriType::Direct ? std::string("(a sign-in provider's reply, not logged)")
+                                                            : ReplyForLog(*reply);
   LastRes = "<color=#DF7401>Response: [" + name + "] " + logged + "</color>";
   if (showLog)
     engine::Debug::Log("<color=#FFD088>Response</color>: <color=#FF81E7>[" + name + "]</color>\n" + logged);

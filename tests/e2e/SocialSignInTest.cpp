@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "account/SignManager.h"
 #include "app/LoginType.h"
 #include "app/Model.h"
 #include "app/SaveData.h"

@@ -27,11 +27,10 @@ std::shared_ptr<AudioClip> ToneClip(const std::string& name, double seconds, int
   return AudioClip::FromSamples(name, Tone(seconds, frequency), 1, frequency);
 }
 
-std::vector<std::uint8_t> ToneOgg(double seconds, int frequency) {
-  const std::vector<float> samples = Tone(seconds, frequency);
+std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& interleaved, int channels, int frequency) {
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, frequency, 0.4f) != 0) throw std::runtime_error("vorbis_encode_init_vbr failed");
+  if (vorbis_encode_init_vbr(&vi, channels, frequency, 0.6f) != 0) throw std::runtime_error("vorbis_encode_init_vbr");
   vorbis_comment vc;
   vorbis_comment_init(&vc);
   vorbis_dsp_state vd;
@@ -39,7 +38,7 @@ std::vector<std::uint8_t> ToneOgg(double seconds, int frequency) {
   vorbis_block vb;
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 7);
+  ogg_stream_init(&os, 1234);
 
   std::vector<std::uint8_t> out;
   auto emit = [&](const ogg_page& page) {
@@ -54,19 +53,20 @@ std::vector<std::uint8_t> ToneOgg(double seconds, int frequency) {
   ogg_page page;
   while (ogg_stream_flush(&os, &page) != 0) emit(page);
 
-  const long frames = static_cast<long>(samples.size());
+  const long frames = static_cast<long>(interleaved.size() / static_cast<std::size_t>(channels));
   long done = 0;
-  bool ended = false;
   bool eos = false;
+  bool ended = false;
   while (!eos) {
-    const long n = std::min<long>(1024, frames - done);
+    long n = std::min<long>(1024, frames - done);
     if (n > 0) {
       float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      std::copy_n(samples.begin() + done, n, buffer[0]);
+      for (long f = 0; f < n; ++f)
+        for (int c = 0; c < channels; ++c) buffer[c][f] = interleaved[static_cast<std::size_t>((done + f) * channels + c)];
       vorbis_analysis_wrote(&vd, static_cast<int>(n));
       done += n;
     } else if (!ended) {
-      vorbis_analysis_wrote(&vd, 0);
+      vorbis_analysis_wrote(&vd, 0);  // end of stream
       ended = true;
     }
     while (vorbis_analysis_blockout(&vd, &vb) == 1) {
@@ -89,6 +89,8 @@ std::vector<std::uint8_t> ToneOgg(double seconds, int frequency) {
   vorbis_info_clear(&vi);
   return out;
 }
+
+std::vector<std::uint8_t> ToneOgg(double seconds, int frequency) { return EncodeOgg(Tone(seconds, frequency), 1, frequency); }
 
 void WriteToneOgg(const std::string& path, double seconds, int frequency) {
   const std::vector<std::uint8_t> bytes = ToneOgg(seconds, frequency);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ToneFiles.h"
+
 namespace engine::testing {
 
 // Builds sound files byte by byte so decoding tests control every field.
@@ -25,7 +27,5 @@ std::vector<std::uint8_t> MakeWav(const WavFields& fields, const std::vector<std
 void PutPcm(std::vector<std::uint8_t>& out, int bits, double value);  // value in [-1, 1)
 void PutFloat32(std::vector<std::uint8_t>& out, float value);
 
-// An Ogg Vorbis file of the interleaved samples, encoded with libvorbisenc.
-std::vector<std::uint8_t> EncodeOgg(const std::vector<float>& interleaved, int channels, int frequency);
 
 }  // namespace engine::testing

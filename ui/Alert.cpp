@@ -211,3 +211,8 @@ void Alert::SetButtonText(const engine::Ref<engine::Button>& button, const std::
   if (!button) return;
   if (auto* label = button->gameObject()->GetComponentInChildren<engine::Text>(true)) label->SetText(text);
 }
+
+void Alert::OnDestroy() {
+  // With the box gone nothing is open, whatever it showed (an engine that ends mid-alert).
+  if (Instance().get() == this || !Instance()) _isOpened = false;
+}

@@ -61,6 +61,7 @@ class Alert : public UIPopup {
   static std::string ButtonText(const engine::Button* button);
 
   void Awake() override;
+  void OnDestroy() override;
 
   engine::Ref<engine::Canvas> canvas;
   engine::Ref<engine::Image> imgAlert;

@@ -33,14 +33,6 @@ std::string TrimSpaces(const std::string& text) {
 
 std::string TextOf(const engine::Ref<UICInputField>& field) { return field ? field->text() : std::string(); }
 
-template <class T>
-void BindToggle(const engine::Ref<UICToggle>& toggle, T* screen, void (T::*handler)(bool)) {
-  UICToggle* t = toggle.get();
-  if (!t) return;
-  t->onValueChanged.Remove(screen, handler);
-  t->onValueChanged.Add(screen, handler);
-}
-
 }  // namespace
 
 void UIJoinPage::DeclareFields(engine::FieldList<UIJoinPage>& f) {

@@ -12,14 +12,6 @@
 
 namespace {
 
-template <class T>
-void BindToggle(const engine::Ref<UICToggle>& toggle, T* screen, void (T::*handler)(bool)) {
-  UICToggle* t = toggle.get();
-  if (!t) return;
-  t->onValueChanged.Remove(screen, handler);
-  t->onValueChanged.Add(screen, handler);
-}
-
 bool IsOn(const engine::Ref<UICToggle>& toggle) { return toggle && toggle->isOn(); }
 
 }  // namespace

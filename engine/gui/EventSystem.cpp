@@ -65,8 +65,10 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 // ---- hit tests ----
 
-void EventSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& results) {
-  results.clear();
+// Every graphic under the point that takes input, topmost first (canvas order, then later in the
+// tree); onHit returns true to stop.
+template <class OnHit>
+void EventSystem::ForEachHit(Vector2 point, OnHit&& onHit) {
   auto* ctx = detail::GuiContext::Current();
   if (!ctx) return;
   ctx->PerformUpdate();
@@ -87,36 +89,26 @@ void EventSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& results)
       r.sortingLayer = ctx->SortingLayerIndex(c->sortingLayerName());
       r.sortingOrder = c->sortingOrder();
       r.canvasRenderOrder = static_cast<int>(ci);
-      results.push_back(std::move(r));
+      if (onHit(std::move(r))) return;
     }
   }
 }
 
+void EventSystem::RaycastAll(Vector2 point, std::vector<RaycastResult>& results) {
+  results.clear();
+  ForEachHit(point, [&](RaycastResult&& r) {
+    results.push_back(std::move(r));
+    return false;
+  });
+}
+
 RaycastResult EventSystem::Raycast(Vector2 point) {
-  auto* ctx = detail::GuiContext::Current();
-  if (!ctx) return {};
-  ctx->PerformUpdate();
-  for (std::size_t ci = ctx->sorted.size(); ci-- > 0;) {
-    Canvas* c = ctx->sorted[ci];
-    if (!c->hitTestable_) continue;
-    const float* hb = c->hitBoxes_.data();
-    for (std::size_t i = c->graphics_.size(); i-- > 0;) {
-      const float* b = hb + i * 4;
-      if (!(point.x >= b[0] && point.x < b[2] && point.y >= b[1] && point.y < b[3])) continue;
-      Graphic* g = c->graphics_[i];
-      if (!g || !g->Raycast(point)) continue;
-      RaycastResult r;
-      r.gameObject = g->gameObject();
-      r.graphic = g;
-      r.screenPosition = point;
-      r.depth = static_cast<int>(i);
-      r.sortingLayer = ctx->SortingLayerIndex(c->sortingLayerName());
-      r.sortingOrder = c->sortingOrder();
-      r.canvasRenderOrder = static_cast<int>(ci);
-      return r;
-    }
-  }
-  return {};
+  RaycastResult first;
+  ForEachHit(point, [&](RaycastResult&& r) {
+    first = std::move(r);
+    return true;
+  });
+  return first;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

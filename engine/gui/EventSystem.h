@@ -66,6 +66,8 @@ class EventSystem : public Behaviour {
   void OnDisable() override;
 
  private:
+  template <class OnHit>
+  static void ForEachHit(Vector2 point, OnHit&& onHit);
   struct PointerState {
     PointerEventData data;
     bool pressed = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/Bytes.h"
+
 #include <cctype>
 #include <string>
 #include <vector>
@@ -11,31 +13,10 @@ using engine::NrbfObject;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes Hex(std::string_view hex) {
-  Bytes out;
-  int high = -1;
-  for (char c : hex) {
-    if (std::isspace(static_cast<unsigned char>(c))) continue;
-    int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
-    if (high < 0) {
-      high = v;
-    } else {
-      out.push_back(static_cast<uint8_t>(high << 4 | v));
-      high = -1;
-    }
-  }
-  return out;
-}
-
-Bytes Text(std::string_view s) { return {s.begin(), s.end()}; }
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
+using engine::testing::Bytes;
+using engine::testing::Cat;
+using engine::testing::Hex;
+using engine::testing::Text;
 
 Bytes PadTo(Bytes b, size_t size) {
   b.resize(size, 0);

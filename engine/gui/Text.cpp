@@ -186,7 +186,9 @@ int Text::FindLinkAtLocalPoint(Vector2 local) const {
 int Text::FindIntersectingLink(Vector2 screenPoint) const {
   const RectTransform* rt = rectTransform();
   if (!rt) return -1;
-  return FindLinkAtLocalPoint(rt->worldMatrix().Inverse().Apply(screenPoint));
+  const Affine2D m = rt->worldMatrix();
+  if (m.Determinant() == 0) return -1;
+  return FindLinkAtLocalPoint(m.Inverse().Apply(screenPoint));
 }
 
 GlyphAtlas* Text::Atlas() const {

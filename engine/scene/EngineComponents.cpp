@@ -4,6 +4,7 @@
 #include "engine/gui/GuiFields.h"
 #include "engine/gui/InputField.h"
 #include "engine/gui/ScrollRect.h"
+#include "engine/gui/Scrollbar.h"
 #include "engine/gui/Selectable.h"
 #include "engine/gui/Slider.h"
 #include "engine/gui/Toggle.h"
@@ -33,6 +34,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<InputField>("InputField");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<Slider>("Slider");
+  ComponentRegistry::Register<Scrollbar>("Scrollbar");
 }
 
 }  // namespace engine

@@ -209,6 +209,29 @@ const Texture2D* Text::mainTexture() const {
   return a ? a->texture().get() : nullptr;
 }
 
+void Text::AddUnderlines(VertexHelper& vh, const TextLayout& l, Rect r, float scale, GlyphAtlas& atlas) {
+  const auto& glyphs = l.glyphs();
+  for (std::size_t i = 0; i < glyphs.size();) {
+    const TextGlyph& first = glyphs[i];
+    if (!first.underline) {
+      ++i;
+      continue;
+    }
+    // One bar under each stretch of the same line, colour and size.
+    std::size_t j = i + 1;
+    while (j < glyphs.size() && glyphs[j].underline && glyphs[j].line == first.line && glyphs[j].color == first.color &&
+           glyphs[j].fontSize == first.fontSize)
+      ++j;
+    const TextGlyph& last = glyphs[j - 1];
+    const float thickness = std::max(1.0f / scale, first.fontSize * 0.07f);
+    const float top = r.yMax() - first.position.y - first.fontSize * 0.1f;
+    const Rect bar(r.xMin() + first.position.x, top - thickness, last.position.x + last.advance - first.position.x, thickness);
+    const GlyphAtlas::Entry& e = atlas.Solid();
+    if (e.width > 0) vh.AddRect(bar, first.color, {e.uv.xMin(), e.uv.yMin()}, {e.uv.xMax(), e.uv.yMax()});
+    i = j;
+  }
+}
+
 void Text::OnPopulateMesh(VertexHelper& vh) {
   vh.Clear();
   const RectTransform* rt = rectTransform();
@@ -235,6 +258,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
       const Rect quad(x0, yTop - e.height * f, e.width * f, e.height * f);
       vh.AddRect(quad, g.color, {e.uv.xMin(), e.uv.yMin()}, {e.uv.xMax(), e.uv.yMax()});
     }
+    AddUnderlines(vh, l, r, scale, *atlas);
     // The atlas moved its glyphs while this mesh was built: build it once more on the new one.
     if (atlas->generation() == generation) break;
   }

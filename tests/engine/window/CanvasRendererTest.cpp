@@ -293,6 +293,26 @@ TEST_F(CanvasRendererTest, APictureTurnedAboutYNarrowsVanishesEdgeOnAndShowsMirr
   for (int dx : {-1, 0, 1}) EXPECT_TRUE(IsBackground(at(dx))) << dx;
 }
 
+TEST_F(CanvasRendererTest, UnderlinedTextDrawsABarBelowTheBaselineInItsColour) {
+  // Spaces have no glyphs: whatever shows is the bar.
+  Text* bar = MakeLabel("Bar", {750, 600}, "<u><color=#00ff00>          </color></u>");
+  Text* plain = MakeLabel("Plain", {750, 300}, "          ");
+  renderer_.Render(fb_);
+  auto green = [&](const Text* t) {
+    const Rect r = Rt(t->gameObject())->worldRect();
+    return CountPixels(fb_, {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                             static_cast<int>(r.height)},
+                       [](Color32 c) { return c.g > 200 && c.r < 60; });
+  };
+  EXPECT_GT(green(bar), 100);  // ten spaces wide, a few pixels high
+  EXPECT_EQ(green(plain), 0);
+  // Underlined words keep their glyphs and gain the bar under them.
+  english_->SetText("<u>Hello, reader!</u>");
+  const auto before = english_->GetMesh().vertices().size();
+  english_->SetText("Hello, reader!");
+  EXPECT_EQ(english_->GetMesh().vertices().size(), before - 4);
+}
+
 TEST_F(CanvasRendererTest, AFrameWithNothingChangedDoesNoPixelWork) {
   renderer_.Render(fb_);
   const auto before = renderer_.stats();

@@ -3,6 +3,7 @@
 #include "engine/gui/GuiComponents.h"
 #include "engine/gui/GuiFields.h"
 #include "engine/gui/InputField.h"
+#include "engine/gui/PointerRelay.h"
 #include "engine/gui/ScrollRect.h"
 #include "engine/gui/Scrollbar.h"
 #include "engine/gui/Selectable.h"
@@ -35,6 +36,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<Slider>("Slider");
   ComponentRegistry::Register<Scrollbar>("Scrollbar");
+  ComponentRegistry::Register<PointerRelay>("PointerRelay");
 }
 
 }  // namespace engine

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/gui/RectMask2D.h"
-#include "engine/gui/ScrollRect.h"
 #include "engine/testing/UiTest.h"
 
 namespace engine {
@@ -18,21 +16,16 @@ class PointerRelayTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    view = MakeBox("Scroll View", canvasObject(), {100, 100}, {400, 300});
-    view->AddComponent<RectMask2D>();
-    GameObject* c = GameObject::CreateWith<RectTransform>("Content", view);
-    content = Rt(c);
-    content->SetPivot({0.5f, 1});
-    content->SetRectValues({0, 1}, {1, 1}, {0, 0}, {0, 1000});
+    ScrollRect* scroll = MakeVerticalList("Scroll View", canvasObject(), {100, 100}, {400, 300}, 1000);
+    view = scroll->gameObject();
+    content = scroll->content();
+    GameObject* c = content->gameObject();
     for (int i = 0; i < 10; ++i) {
       GameObject* row = MakeBox("Row", c, {0, 0}, {400, 100});
       Rt(row)->SetAnchors({0, 1}, {0, 1});
       Rt(row)->SetPivot({0, 1});
       Rt(row)->SetAnchoredPosition({0, -100.0f * i});
     }
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->SetContent(content);
-    scroll->SetHorizontal(false);
     StepFrames(1);
   }
 

@@ -31,14 +31,9 @@ class ScrollbarTest : public testing::UiTest {
 
   // A 400 x 300 scroll view at (100, 100) over a 1200 high list anchored at its top, bound to the bar.
   void MakeScrollView() {
-    view = MakeBox("Scroll View", canvasObject(), {100, 100}, {400, 300});
-    view->AddComponent<RectMask2D>();
-    content = Rt(GameObject::CreateWith<RectTransform>("Content", view));
-    content->SetPivot({0.5f, 1});
-    content->SetRectValues({0, 1}, {1, 1}, {0, 0}, {0, 1200});
-    scroll = view->AddComponent<ScrollRect>();
-    scroll->SetContent(content);
-    scroll->SetHorizontal(false);
+    scroll = MakeVerticalList("Scroll View", canvasObject(), {100, 100}, {400, 300}, 1200);
+    view = scroll->gameObject();
+    content = scroll->content();
     scroll->SetVerticalScrollbar(bar);
     StepFrames(1);
     values.clear();

@@ -353,6 +353,19 @@ TEST_F(InputRoutingTest, ACardTurnedEdgeOnTakesNoTapAndATurnedOverOneDoes) {
   EXPECT_EQ(log.back(), "Table:click");
 }
 
+TEST_F(InputRoutingTest, ACanvasOnThePopupLayerTakesTapsOverHigherOrdersBelowIt) {
+  GameObject* high = MakeCanvas("High", 100);
+  MakeButton("Under", high, {100, 100});
+  GameObject* popupCanvas = MakeCanvas("PopupCanvas", -10);
+  popupCanvas->GetComponent<Canvas>()->SetSortingLayerName("Popup");
+  MakeButton("Popup", popupCanvas, {100, 100});
+  ASSERT_TRUE(testing::ClickAt({150, 150}));
+  EXPECT_EQ(log.back(), "Popup:click");
+  popupCanvas->GetComponent<Canvas>()->SetSortingLayerName("Default");
+  ASSERT_TRUE(testing::ClickAt({150, 150}));
+  EXPECT_EQ(log.back(), "Under:click");
+}
+
 TEST_F(InputRoutingTest, BackKeyIsSeenOnceByUpdate) {
   auto* watcher = GameObject::Create("Scene")->AddComponent<BackWatcher>();
   StepFrames(1);

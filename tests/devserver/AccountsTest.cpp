@@ -92,8 +92,8 @@ TEST_F(AccountsTest, EmailRegistrationThenSignIn) {
   // The password is kept only as a salted hash.
   const auto account = server.accounts().FindByUserNo(userNo);
   ASSERT_TRUE(account);
-  EXPECT_EQ(account->passwordHash.find("pass-word-1"), std::string::npos);
-  EXPECT_EQ(account->passwordHash.size(), 64u);
+  EXPECT_EQ(account->password.hash.find("pass-word-1"), std::string::npos);
+  EXPECT_EQ(account->password.hash.size(), 64u);
 }
 
 TEST_F(AccountsTest, GuestMakesACharacterOnceAndListsIt) {

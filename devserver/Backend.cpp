@@ -78,9 +78,10 @@ Backend::Backend() {
   });
 }
 
-void Backend::Open(const std::filesystem::path& dataFolder, int passwordIterations) {
+void Backend::Open(const std::filesystem::path& dataFolder, int passwordIterations, bool inMemory,
+                   std::span<const Migration> schema) {
   if (store_) return;
-  store_ = std::make_unique<Store>(dataFolder);
+  store_ = std::make_unique<Store>(dataFolder, schema, inMemory);
   accounts_.Attach(*store_, passwordIterations);
 }
 

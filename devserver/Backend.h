@@ -45,7 +45,8 @@ class Backend {
 
   // Opens the store in the data folder (see Store) and attaches the accounts to it; no effect
   // when it is open. Throws what Store throws.
-  void Open(const std::filesystem::path& dataFolder, int passwordIterations = kDefaultPasswordIterations);
+  void Open(const std::filesystem::path& dataFolder, int passwordIterations = kDefaultPasswordIterations,
+            bool inMemory = false, std::span<const Migration> schema = Store::Schema());
   // Closes the store, letting go of the data folder; no call may run meanwhile. No effect when
   // it is closed.
   void Close();

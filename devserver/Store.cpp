@@ -74,8 +74,37 @@ Store::Hold::~Hold() {
   store_.mutex_.unlock();
 }
 
-Store::Store(std::filesystem::path folder, std::span<const Migration> schema)
+Store::Store(std::filesystem::path folder, std::span<const Migration> schema, bool inMemory)
     : folder_(std::move(folder)), schema_(schema.begin(), schema.end()) {
+  if (!inMemory) Lock();
+  try {
+    const std::string where = inMemory ? std::string(":memory:") : file().string();
+    if (sqlite3_open_v2(where.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+      throw Failure(db_, "in " + where + " cannot be opened");
+    sqlite3_extended_result_codes(db_, 1);
+    if (!inMemory) {
+      Hold hold(*this);
+      // WAL keeps the database whole when the process dies at any point; NORMAL syncing loses
+      // nothing to a killed process (only to a lost machine), and keeps each commit cheap.
+      auto mode = Prepare("PRAGMA journal_mode=WAL");
+      if (!mode.Next() || mode.Text(0) != "wal") throw Failure(db_, "cannot use WAL mode");
+      mode.Run();
+      Exec("PRAGMA synchronous=NORMAL");
+      auto check = Prepare("PRAGMA quick_check");
+      if (!check.Next() || check.Text(0) != "ok")
+        throw std::runtime_error("the store " + where + " is damaged: " + check.Text(0));
+      check.Run();
+    }
+    Exec("PRAGMA foreign_keys=ON");
+    Migrate();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void Store::Lock() {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) throw std::runtime_error("the data folder " + folder_.string() + " cannot be made: " + ec.message());
@@ -98,32 +127,6 @@ Store::Store(std::filesystem::path folder, std::span<const Migration> schema)
   const std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(lockFd_, 0) != 0 || ::pwrite(lockFd_, pid.data(), pid.size(), 0) < 0) {
     // The process id only helps the message of a backend that finds the folder taken.
-  }
-
-  try {
-    if (sqlite3_open_v2(file().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
-      throw Failure(db_, "in " + file().string() + " cannot be opened");
-    sqlite3_extended_result_codes(db_, 1);
-    {
-      Hold hold(*this);
-      // WAL keeps the database whole when the process dies at any point; NORMAL syncing loses
-      // nothing to a killed process (only to a lost machine), and keeps each commit cheap.
-      auto mode = Prepare("PRAGMA journal_mode=WAL");
-      if (!mode.Next() || mode.Text(0) != "wal") throw Failure(db_, "cannot use WAL mode");
-    }
-    Exec("PRAGMA synchronous=NORMAL");
-    Exec("PRAGMA foreign_keys=ON");
-    {
-      Hold hold(*this);
-      auto check = Prepare("PRAGMA quick_check");
-      if (!check.Next() || check.Text(0) != "ok")
-        throw std::runtime_error("the store " + file().string() + " is damaged: " + check.Text(0));
-    }
-    Migrate();
-  } catch (...) {
-    Close();
-    throw;
   }
 }
 

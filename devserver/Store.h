@@ -85,7 +85,9 @@ class Store {
   // Opens (making it when missing) the store of a data folder and applies the steps of the schema
   // it lacks. Throws StoreBusy when another backend holds the folder, std::runtime_error when the
   // database cannot be opened, is damaged, or was made by a newer backend (past the last step).
-  explicit Store(std::filesystem::path folder, std::span<const Migration> schema = Schema());
+  // With inMemory the database lives in memory only and the folder is neither locked nor
+  // written (for measuring what the file costs).
+  explicit Store(std::filesystem::path folder, std::span<const Migration> schema = Schema(), bool inMemory = false);
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -168,6 +170,8 @@ class Store {
   void Rollback() noexcept;
   bool InTransaction() const;
   void Migrate();
+  // Takes the folder's lock file; throws StoreBusy when another store holds it.
+  void Lock();
   void Close() noexcept;
 
   std::filesystem::path folder_;

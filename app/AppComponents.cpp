@@ -23,6 +23,7 @@
 #include "lobby/UIQNBookCover.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
+#include "net/ServerSelector.h"
 #include "ui/CountryObject.h"
 #include "ui/LTLabel.h"
 #include "ui/MobileKeyboardManager.h"
@@ -75,6 +76,8 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILobbyMenuItem>();
     ComponentRegistry::Register<UIQNBookCover>();
     ComponentRegistry::Register<UIDownBook>();
+    // Developer and leftover pieces.
+    ComponentRegistry::Register<ServerSelector>();
     return true;
   }();
   (void)done;

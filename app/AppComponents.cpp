@@ -10,6 +10,7 @@
 #include "account/UILoginPage.h"
 #include "account/UITerms.h"
 #include "app/AOSManager.h"
+#include "app/IOSManager.h"
 #include "app/MobileManager.h"
 #include "app/Model.h"
 #include "app/ShellComponents.h"
@@ -78,6 +79,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIDownBook>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
+    ComponentRegistry::Register<IOSManager>();
     return true;
   }();
   (void)done;

@@ -6,16 +6,9 @@
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 template <class N>
 std::optional<N> ParseNumber(std::string_view text) {
-  text = Trim(text);
+  text = GDRowFields::Trim(text);
   N n{};
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -25,6 +18,13 @@ std::optional<N> ParseNumber(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view GDRowFields::Trim(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return s;
+}
 
 bool GDRowFields::CheckAttribute(const JSONObject& node, std::string_view name) {
   const engine::json::Value* v = node.GetValue(name);

@@ -40,6 +40,9 @@ class GDRowFields {
   // text of items separated by "," (spaces around an item dropped). An empty text is an empty list.
   static std::vector<std::string> GetList(const JSONObject& node, std::string_view name);
 
+  // The text without the spaces, tabs and line breaks around it.
+  static std::string_view Trim(std::string_view s);
+
  private:
   static std::optional<std::int32_t> WholeNumber(const JSONObject& node, std::string_view name);
   static void Unreadable(const JSONObject& node, std::string_view name, std::string_view kind);

@@ -26,6 +26,7 @@
 #include "net/PacketWaiter.h"
 #include "net/ServerSelector.h"
 #include "ui/CountryObject.h"
+#include "ui/FileBrowser.h"
 #include "ui/LTLabel.h"
 #include "ui/MobileKeyboardManager.h"
 #include "ui/RotZ.h"
@@ -80,6 +81,7 @@ void RegisterAppComponents() {
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();
+    ComponentRegistry::Register<FileBrowser>();
     return true;
   }();
   (void)done;

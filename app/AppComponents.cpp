@@ -33,6 +33,7 @@
 #include "ui/ScaleAnim.h"
 #include "ui/TMPOpenLink.h"
 #include "ui/UICButton.h"
+#include "ui/UICDropDown.h"
 #include "ui/UICInputField.h"
 #include "ui/UICPlayButton.h"
 #include "ui/UICToggle.h"
@@ -82,6 +83,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();
     ComponentRegistry::Register<FileBrowser>();
+    ComponentRegistry::Register<UICDropDown>();
     return true;
   }();
   (void)done;

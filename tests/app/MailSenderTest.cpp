@@ -15,12 +15,14 @@
 #include "core/StringCompress.h"
 #include "devserver/Certificates.h"
 #include "engine/codec/Base64.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/gui/Graphic.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/Files.h"
 #include "engine/testing/UiTest.h"
 #include "engine/web/WebClient.h"
 #include "tests/support/SmtpServer.h"
+#include "net/GSConn.h"
 #include "ui/JSONObject.h"
 
 namespace {
@@ -230,6 +232,29 @@ TEST_F(MailSenderTest, SignedOutReportNamesOnlyTheDate) {
   EXPECT_EQ(lines[3], "UserId: ");
   EXPECT_EQ(lines[4], "AvatarId: ");
   EXPECT_TRUE(std::filesystem::exists(MailSender::LogFolder() / "26-11-30 000509.json"));
+}
+
+TEST_F(MailSenderTest, TheReportTakesTheTransportsLastTextsTheDeviceAndTheTime) {
+  GSConn::LastReq = "Request: [CS_Login] pwd left out";
+  GSConn::LastRes = "Response: [SC_Login]";
+  engine::SystemInfo::SetFacts(engine::SystemInfo::Facts{"Linux 6", "desk", "Desk 3"});
+  clock_->SetLocal(engine::DateTime(2026, 12, 26, 21, 4, 5));
+  const MailSender::Report r = MailSender::Collect("boom", "at Lobby.Start");
+  engine::SystemInfo::SetFacts(std::nullopt);
+  GSConn::LastReq.clear();
+  GSConn::LastRes.clear();
+
+  EXPECT_EQ(r.lastReq, "Request: [CS_Login] pwd left out");
+  EXPECT_EQ(r.lastRes, "Response: [SC_Login]");
+  EXPECT_EQ(r.message, "boom");
+  EXPECT_EQ(r.stackTrace, "at Lobby.Start");
+  EXPECT_EQ(r.deviceModel, "Desk 3");
+  EXPECT_EQ(r.deviceOS, "Linux 6");
+  // No model here: nobody is signed in.
+  EXPECT_FALSE(r.userId);
+  EXPECT_FALSE(r.avatarId);
+  EXPECT_EQ(MailSender::LogFileName(r), "26-12-26 210405.json");
+  EXPECT_EQ(MailSender::Subject(r), "[QUENDLE]2026-12-26 PM 9:04:05");
 }
 
 TEST_F(MailSenderTest, AnEMailThatMakesNoFileNameLeavesTheDate) {

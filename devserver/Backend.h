@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "devserver/CallReply.h"
 #include "devserver/ContentStore.h"
 #include "devserver/Library.h"
+#include "devserver/Store.h"
 
 namespace devserver {
 
@@ -40,6 +43,16 @@ class Backend {
  public:
   Backend();
 
+  // Opens the store in the data folder (see Store) and attaches the accounts to it; no effect
+  // when it is open. Throws what Store throws.
+  void Open(const std::filesystem::path& dataFolder, int passwordIterations = kDefaultPasswordIterations,
+            bool inMemory = false, std::span<const Migration> schema = Store::Schema());
+  // Closes the store, letting go of the data folder; no call may run meanwhile. No effect when
+  // it is closed.
+  void Close();
+  // The store; throws std::logic_error before Open.
+  Store& store();
+
   // The reply of a call; none when neither host has that call.
   std::optional<CallReply> Handle(const CallRequest& request);
   bool HasCall(std::string_view call, bool secondApi) const;
@@ -56,7 +69,8 @@ class Backend {
   std::vector<ErrorLogEntry> ErrorLogs() const;
   std::vector<UsageLogEntry> UsageLogs() const;
 
-  // Forgets the accounts, logs and switches of the run; the content goes back to its files.
+  // Empties the store and forgets the logs and switches of the run; the content goes back to its
+  // files.
   void Reset();
 
  private:
@@ -69,6 +83,7 @@ class Backend {
 
   std::map<std::string, Handler, std::less<>> calls_;
   ContentStore content_;
+  std::unique_ptr<Store> store_;
   Accounts accounts_;
   Library library_;
 

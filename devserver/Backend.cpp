@@ -41,10 +41,8 @@ std::string Backend::Key(std::string_view call, bool secondApi) {
   return (secondApi ? "2:" : "1:") + std::string(call);
 }
 
-Backend::Backend()
-    : results_(std::make_unique<MemoryResultStore>()),
-      activities_(BookContent::SampleCourses(), *results_, library_) {
-  library_.SetResults(results_.get());
+Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_, library_) {
+  UseResults(unstoredResults_);
   auto main = [this](std::string_view call, Handler h) { calls_[Key(call, false)] = std::move(h); };
   auto second = [this](std::string_view call, Handler h) { calls_[Key(call, true)] = std::move(h); };
   Accounts& a = accounts_;
@@ -83,6 +81,33 @@ Backend::Backend()
     data.Set("isKakao", engine::json::Value::Text("N"));
     return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
   });
+}
+
+void Backend::Open(const std::filesystem::path& dataFolder, int passwordIterations, bool inMemory,
+                   std::span<const Migration> schema) {
+  if (store_) return;
+  store_ = std::make_unique<Store>(dataFolder, schema, inMemory);
+  accounts_.Attach(*store_, passwordIterations);
+  storedResults_ = std::make_unique<StoredResults>(*store_);
+  UseResults(*storedResults_);
+}
+
+void Backend::UseResults(ResultStore& results) {
+  results_ = &results;
+  library_.SetResults(&results);
+  activities_.SetResults(results);
+}
+
+void Backend::Close() {
+  accounts_.Detach();
+  UseResults(unstoredResults_);
+  storedResults_.reset();
+  store_.reset();
+}
+
+Store& Backend::store() {
+  if (!store_) throw std::logic_error("the backend's store is not open");
+  return *store_;
 }
 
 bool Backend::HasCall(std::string_view call, bool secondApi) const {
@@ -185,7 +210,7 @@ void Backend::Reset() {
     errorLogs_.clear();
     usageLogs_.clear();
   }
-  accounts_.Clear();
+  if (store_) store_->Reset();
   library_.Reset();
   results_->Clear();
   content_.Reset();

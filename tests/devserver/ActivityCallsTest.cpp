@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "devserver/Store.h"
+#include "engine/testing/Files.h"
 #include "tests/devserver/DevServerFixture.h"
 #include "ui/JSONObject.h"
 
@@ -233,6 +235,31 @@ TEST_F(ServedResultsTest, ResultsAreKeptForTheTokensUserAndListed) {
 
   ASSERT_EQ(Get("/__control/reset").status, 200);
   EXPECT_EQ(Get("/__control/results").json.Find("results")->AsArray()->Size(), 0u);
+}
+
+// Results are rows of the store: a later backend on the same data folder still has them.
+TEST(StoredResultsTest, ResultsOutliveTheBackendThatTookThem) {
+  engine::testing::TempFolder folder;
+  {
+    devserver::Store store(folder.path());
+    devserver::StoredResults results(store);
+    results.Add({"7", 101, 1, 13, "VXWSM", 70, 0, 0, "2026-01-01 10:00:00"});
+    results.Add({"8", 101, 1, 13, "VXWSM", 20, 9001, 901, "2026-01-01 10:01:00"});
+    results.Add({"7", 101, 1, 13, "VXWSM", 90, 0, 0, "2026-01-01 10:02:00"});
+  }
+  devserver::Store store(folder.path());
+  devserver::StoredResults results(store);
+  ASSERT_EQ(results.List().size(), 3u);
+  const auto mine = results.List("7");
+  ASSERT_EQ(mine.size(), 2u);
+  EXPECT_EQ(mine[1].score, 90);
+  EXPECT_EQ(mine[1].activityType, "VXWSM");
+  EXPECT_EQ(results.Best("7", 101, 1, 13), 90);
+  EXPECT_EQ(results.Best("7", 101, 1, 12), std::nullopt);
+  EXPECT_EQ(results.HomeworkBest("8", 901, 13), 20);
+  EXPECT_EQ(results.List("8")[0].classHomeworkId, 9001);
+  results.Clear();
+  EXPECT_TRUE(results.List().empty());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "app/MobileManager.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
+#include "book/QNProgress.h"
+#include "core/StringCompress.h"
 #include "engine/codec/Base64.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -426,6 +428,30 @@ TEST_F(ModelTest, AnErrorReportNamesTheSignedInUserAndCharacter) {
   const MailSender::Report after = MailSender::Collect("boom", "");
   EXPECT_FALSE(after.userId);
   EXPECT_FALSE(after.avatarId);
+}
+
+TEST_F(ModelTest, ProgressLoadsAtStartSavesAtQuitAndGoesAtSignOut) {
+  engine::PlayerPrefs::SetString(
+      "BOOK_PROGRESS",
+      NCore::StringCompress::Compress(R"({"books":[{"id":4,"units":[{"id":1,"acties":[{"id":2,"infos":[]}]}]}]})"));
+  Model* model = CreateModel();
+  ASSERT_NE(QNProgress::bookList, nullptr);
+  ASSERT_TRUE(QNProgress::Get(4)->Get(1)->actiList.Contains(2));
+
+  std::shared_ptr<ActiProgress> acti = QNProgress::GetActi(4, 1, 2);
+  acti->maxStep = 1;
+  acti->Add(ActiProgressInfo(0, 50, ActiProgressStatus::PROGRESS));
+  engine::Application::Quit();
+  const std::string saved = engine::PlayerPrefs::GetString("BOOK_PROGRESS");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(NCore::StringCompress::Decompress(saved),
+            R"({"books":[{"id":4,"units":[{"id":1,"acties":[{"id":2,"infos":[{"id":0,"score":50,"state":"PROGRESS"}]}]}]}]})");
+
+  // The next learner on this device starts without the previous one's pages.
+  model->Logout();
+  QNProgress::Save();
+  model->saveData()->Save();
+  EXPECT_EQ(NCore::StringCompress::Decompress(engine::PlayerPrefs::GetString("BOOK_PROGRESS")), R"({"books":[]})");
 }
 
 }  // namespace

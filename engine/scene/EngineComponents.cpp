@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/Dropdown.h"
 #include "engine/gui/GuiComponents.h"
 #include "engine/gui/GuiFields.h"
 #include "engine/gui/InputField.h"
@@ -37,6 +38,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<Slider>("Slider");
   ComponentRegistry::Register<Scrollbar>("Scrollbar");
   ComponentRegistry::Register<PointerRelay>("PointerRelay");
+  ComponentRegistry::Register<Dropdown>("Dropdown");
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@
 #include "app/Model.h"
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
+#include "book/UIBookActivityResult.h"
+#include "book/UIBookUnitItem.h"
+#include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
 #include "lobby/UIDownBook.h"
@@ -21,6 +24,7 @@
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
+#include "lobby/UIVXBook.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
 #include "ui/CountryObject.h"
@@ -75,6 +79,10 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILobbyMenuItem>();
     ComponentRegistry::Register<UIQNBookCover>();
     ComponentRegistry::Register<UIDownBook>();
+    ComponentRegistry::Register<UIVXBook>();
+    ComponentRegistry::Register<UIBookUnitItem>();
+    ComponentRegistry::Register<UIBtnBookActivity>();
+    ComponentRegistry::Register<UIBookActivityResult>();
     return true;
   }();
   (void)done;

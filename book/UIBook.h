@@ -16,6 +16,7 @@
 #include "ui/UIPopup.h"
 
 class CS_BookActiResult;
+class ReqPacket;
 class SC_BookActiResult;
 class UIBookActivity;
 class UIBookActivityResult;
@@ -77,8 +78,10 @@ class UIBook : public UIPopup {
   std::shared_ptr<BookActiInfo> _curActiInfo;
 
  private:
-  template <class Req, class Reply, class Screen>
-  engine::Routine Fetch(engine::Ref<UIBookActivity> screen, bool withActiId);
+  template <class Reply>
+  engine::Routine Fetch(engine::Ref<UIBookActivity> screen, std::shared_ptr<ReqPacket> request);
+  template <class Req, class Reply>
+  engine::Routine FetchActivity(engine::Ref<UIBookActivity> screen);
   engine::Routine CoGetWordFlash();
   engine::Routine CoGetWordMatch();
   engine::Routine CoGetUnscramble();

@@ -41,7 +41,10 @@ std::string Backend::Key(std::string_view call, bool secondApi) {
   return (secondApi ? "2:" : "1:") + std::string(call);
 }
 
-Backend::Backend() {
+Backend::Backend()
+    : results_(std::make_unique<MemoryResultStore>()),
+      activities_(BookContent::SampleCourses(), *results_, library_) {
+  library_.SetResults(results_.get());
   auto main = [this](std::string_view call, Handler h) { calls_[Key(call, false)] = std::move(h); };
   auto second = [this](std::string_view call, Handler h) { calls_[Key(call, true)] = std::move(h); };
   Accounts& a = accounts_;
@@ -58,6 +61,10 @@ Backend::Backend() {
   main("ZDUsers/logout", [&a](const CallRequest& r) { return a.Logout(r); });
   for (const std::string& call : Library::Calls())
     main(call, [this](const CallRequest& r) { return *library_.Handle(r); });
+  for (const std::string& call : ActivityCalls::MainCalls())
+    main(call, [this](const CallRequest& r) { return *activities_.Handle(r); });
+  for (const std::string& call : ActivityCalls::SecondCalls())
+    second(call, [this](const CallRequest& r) { return *activities_.Handle(r); });
 
   second("User/AddErrorLog", [this](const CallRequest& r) { return AddErrorLog(r); });
   second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
@@ -180,6 +187,7 @@ void Backend::Reset() {
   }
   accounts_.Clear();
   library_.Reset();
+  results_->Clear();
   content_.Reset();
 }
 

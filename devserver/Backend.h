@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,9 +10,11 @@
 #include <vector>
 
 #include "devserver/Accounts.h"
+#include "devserver/ActivityCalls.h"
 #include "devserver/CallReply.h"
 #include "devserver/ContentStore.h"
 #include "devserver/Library.h"
+#include "devserver/ResultStore.h"
 
 namespace devserver {
 
@@ -46,6 +49,8 @@ class Backend {
 
   ContentStore& content() { return content_; }
   Accounts& accounts() { return accounts_; }
+  // The activity results learners sent; kept in memory for the run.
+  ResultStore& results() { return *results_; }
 
   void SetServiceStatus(ServiceStatus status, std::string message);
   ServiceStatus serviceStatus() const;
@@ -71,6 +76,8 @@ class Backend {
   ContentStore content_;
   Accounts accounts_;
   Library library_;
+  std::unique_ptr<ResultStore> results_;
+  ActivityCalls activities_;
 
   mutable std::mutex mutex_;
   ServiceStatus status_ = ServiceStatus::None;

@@ -171,4 +171,26 @@ TEST_F(UIBookLaunchTest, EntriesWithoutAScreenSendNothing) {
   EXPECT_TRUE(log_->Contains("no screen plays VXBFS", engine::LogType::Warning));
 }
 
+TEST_F(UIBookLaunchTest, AResultExchangeCutShortStillEndsTheActivitysRoutine) {
+  UIBtnBookActivity* btn = ButtonFor(BookActiType::VXITR);
+  ASSERT_TRUE(engine::testing::Click(btn->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return OpenedProbe() != nullptr; }));
+  ProbeActivity* screen = OpenedProbe();
+  screen->showResult = false;
+  screen->Open(page, page->courseId(), page->curUnit(), page->curActiInfo());
+  EXPECT_TRUE(screen->isProgress());
+
+  HoldReplies(PathOf(Protocol::BOOK_ACTI_RESULT), Envelope(0, R"({"activity_id":47,"current_record":0,"best_record":0})"));
+  screen->StartRoutine(screen->WaitForResultPopup(true));
+  ASSERT_TRUE(StepUntilReal([&] { return server->Requests().size() == 2; }));
+  EXPECT_GT(overlayHolds(), 0);
+  // The page goes while the result is on its way: its exchange stops with it.
+  page->gameObject()->SetActive(false);
+  StepFrames(2);
+  EXPECT_FALSE(screen->isProgress()) << "the activity's routine has ended";
+  EXPECT_FALSE(screen->gameObject()->activeSelf()) << "and closed the screen as asked";
+  ReleaseHeld();
+  EXPECT_TRUE(StepUntilReal([&] { return overlayHolds() == 0; }));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@ void UIActiBtnPoolBase::DeclareFields(engine::FieldList<UIActiBtnPoolBase>& f) {
 
 void UIActiBtnPoolBase::SetPool() {
   _actiBtnOutList.clear();
+  AppHooks::switchScene = &UIActiBtnPoolBase::SwitchSceen;
   if (_actiBtnPool) return;
   const std::string path = pfActiBtn;
   const engine::Ref<engine::GameObject> parent = actiBtnParent;
@@ -19,7 +20,6 @@ void UIActiBtnPoolBase::SetPool() {
     return HBBehaviour::SpawnObj<UIBtnBookActivity>(HBBehaviour::LoadTemplate(path), parent.get());
   });
   _actiBtnPool = std::make_unique<NCore::ObjPool<UIBtnBookActivity>>(_actiBtnFactory);
-  AppHooks::switchScene = &UIActiBtnPoolBase::SwitchSceen;
 }
 
 UIBtnBookActivity* UIActiBtnPoolBase::BarrowActiBtn() {

@@ -20,6 +20,7 @@
 #include "net/packets/UserInfo.h"
 #include "tests/book/BookTestScreens.h"
 #include "tests/support/ShellTest.h"
+#include "ui/Alert.h"
 #include "ui/Lt.h"
 #include "ui/TutorialPager.h"
 
@@ -357,6 +358,19 @@ TEST_F(UIBookActivityTest, FilesOfAReplyStayInsideTheBookFolder) {
   EXPECT_TRUE(log_->Contains("Activity file refused", engine::LogType::Warning));
   screen->Close();
   EXPECT_TRUE(screen->dirPath().empty()) << "no page bound after closing";
+}
+
+TEST_F(UIBookActivityTest, AScreenWithoutContentClosesWithANotice) {
+  Open(BookActiType::VXUNS, BookActiType::VXUNS);
+  EXPECT_FALSE(screen->CloseWhenEmpty(false));
+  EXPECT_TRUE(screen->gameObject()->activeSelf());
+  EXPECT_TRUE(screen->CloseWhenEmpty(true));
+  EXPECT_FALSE(screen->gameObject()->activeSelf());
+  EXPECT_EQ(screen->uiBook(), nullptr);
+  ASSERT_TRUE(Alert::isOpened());
+  EXPECT_EQ(Alert::instance()->lbTitle->text(), Lt::text("NOTICE"));
+  EXPECT_FALSE(Alert::instance()->lbText->text().empty());
+  EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BookStamp.h"
 #include "app/HBBehaviour.h"
 #include "app/Model.h"
 #include "app/ScreenLoading.h"
@@ -13,9 +14,11 @@
 #include "book/UIBookUnitItem.h"
 #include "book/UIBtnBookActivity.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/testing/Files.h"
 #include "engine/testing/UiInput.h"
 #include "lobby/HomeWork.h"
 #include "lobby/UIVXBook.h"
+#include "net/Address.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
 #include "platform/AnalyticsService.h"
@@ -254,6 +257,44 @@ TEST_F(UnitRowsTest, APageClosedUnderAnOpenScreenLeavesTheScreenItsEntry) {
   screen->SetTitle(*page->bookInfo()->unitList.data());
   screen->Close();
   page->Close();
+}
+
+TEST_F(UnitRowsTest, OpeningMarksTheBookUsedAndTheBadgeFollowsBothReasons) {
+  engine::testing::TempFolder data("quendle-bookpage");
+  Address::bookdataDir = data.path().string();
+  const std::filesystem::path folder = data.path() / "31";
+  std::filesystem::create_directories(folder);
+  const engine::DateTime longAgo(2020, 1, 1, 0, 0, 0);
+  ASSERT_TRUE(BookStamp::Write(folder, BookStamp{longAgo, longAgo}));
+  auto book = BookOf({{{11, BookActiType::VXUNS, 0}}});
+  book->isNewTalk = true;
+  OpenPage(book);
+  EXPECT_GT(BookStamp::LastUsed(folder), longAgo) << "the shelf's clean-up keeps the book just opened";
+  EXPECT_TRUE(page->goNew->activeSelf());
+  page->ActiveNewNotice(false);
+  EXPECT_TRUE(page->goNew->activeSelf()) << "new posts still";
+  page->ActiveNewTalk(false);
+  EXPECT_FALSE(page->goNew->activeSelf());
+  EXPECT_FALSE(page->bookInfo()->isNewTalk);
+  page->ActiveNewNotice(true);
+  EXPECT_TRUE(page->goNew->activeSelf());
+  EXPECT_TRUE(page->isNewNotice());
+  page->Close();
+  Address::bookdataDir.clear();
+}
+
+TEST_F(UnitRowsTest, TheResultScreenOpenedAgainLendsNoMoreButtonsAndASceneSwitchDropsThePool) {
+  OpenPage(BookOf({{{11, BookActiType::VXWF, 0}, {12, BookActiType::VXUNS, 0}, {13, BookActiType::VXITR, 0}}}));
+  UIBookActivityResult* result = page->uiActiResult.get();
+  result->Open(page, UnitOf(0), EntryOf(0, 0), *Reply(11, "VXWF", 50, 50));
+  result->Open(page, UnitOf(0), EntryOf(0, 1), *Reply(12, "VXUNS", 60, 60));
+  EXPECT_EQ(result->actiBtnOutList().size(), 3u);
+  EXPECT_EQ(UIActiBtnPoolBase::actiBtnPool()->instances(), 3);
+  EXPECT_EQ(result->nextActiInfo()->id, 13);
+  page->Close();
+  ASSERT_NE(UIActiBtnPoolBase::actiBtnPool(), nullptr);
+  HBBehaviour::SwitchScene();
+  EXPECT_EQ(UIActiBtnPoolBase::actiBtnPool(), nullptr);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ void UIVXBook::SetData(UILobbyMenu* menu) {
 }
 
 UIVXBook* UIVXBook::Open(std::shared_ptr<BookInfo> bookInfo, const QNBookCover& cover) {
+  // Opened again without a close: the rows of the last book go back first.
+  ReturnUnits();
   UIBook::Open();
   _bookProgress = QNProgress::Get(bookInfo->courseId);
   if (scrollUnit) scrollUnit->StopMovement();
@@ -59,7 +61,8 @@ UIVXBook* UIVXBook::Open(std::shared_ptr<BookInfo> bookInfo, const QNBookCover& 
   ActiveNewIcon();
   if (lbTitle) lbTitle->SetText(_bookInfo->name);
   // The least recently used book goes first when the shelf's space runs out.
-  BookStamp::MarkUsed(Address::bookdataDir + "/" + std::to_string(_bookInfo->courseId));
+  if (!Address::bookdataDir.empty())
+    BookStamp::MarkUsed(Address::bookdataDir + "/" + std::to_string(_bookInfo->courseId));
 
   for (std::size_t i = 0; i < _bookInfo->unitList.size(); ++i) {
     UIBookUnitItem* row = _unitPool ? _unitPool->Barrow(unitParent ? unitParent->transform() : nullptr) : nullptr;
@@ -108,11 +111,15 @@ void UIVXBook::Close() {
   StopRoutine(_shortCut);
   _scrollTween.Kill();
   if (UIBookActivityResult* result = uiActiResult.get(); result && result->isShown()) result->Close();
+  ReturnUnits();
+  UIBook::Close();
+}
+
+void UIVXBook::ReturnUnits() {
   for (const engine::Ref<UIBookUnitItem>& row : _outUnits)
     if (row && _unitPool) _unitPool->Return(row.get(), unitTrash ? unitTrash->transform() : nullptr);
   _outUnits.clear();
   UIBookUnitItem::Current = nullptr;
-  UIBook::Close();
 }
 
 void UIVXBook::ActiveNewIcon() {

@@ -65,6 +65,7 @@ class UIVXBook : public UIBook {
 
  private:
   engine::Routine UnitShortCut();
+  void ReturnUnits();
 
   engine::Ref<UILobbyMenu> _uiLobbyMenu;
   std::shared_ptr<BookProgress> _bookProgress;

@@ -85,6 +85,23 @@ Backend::Backend()
   });
 }
 
+void Backend::Open(const std::filesystem::path& dataFolder, int passwordIterations, bool inMemory,
+                   std::span<const Migration> schema) {
+  if (store_) return;
+  store_ = std::make_unique<Store>(dataFolder, schema, inMemory);
+  accounts_.Attach(*store_, passwordIterations);
+}
+
+void Backend::Close() {
+  accounts_.Detach();
+  store_.reset();
+}
+
+Store& Backend::store() {
+  if (!store_) throw std::logic_error("the backend's store is not open");
+  return *store_;
+}
+
 bool Backend::HasCall(std::string_view call, bool secondApi) const {
   return calls_.find(Key(call, secondApi)) != calls_.end();
 }
@@ -185,7 +202,7 @@ void Backend::Reset() {
     errorLogs_.clear();
     usageLogs_.clear();
   }
-  accounts_.Clear();
+  if (store_) store_->Reset();
   library_.Reset();
   results_->Clear();
   content_.Reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "devserver/ContentStore.h"
 #include "devserver/Library.h"
 #include "devserver/ResultStore.h"
+#include "devserver/Store.h"
 
 namespace devserver {
 
@@ -43,6 +45,16 @@ class Backend {
  public:
   Backend();
 
+  // Opens the store in the data folder (see Store) and attaches the accounts to it; no effect
+  // when it is open. Throws what Store throws.
+  void Open(const std::filesystem::path& dataFolder, int passwordIterations = kDefaultPasswordIterations,
+            bool inMemory = false, std::span<const Migration> schema = Store::Schema());
+  // Closes the store, letting go of the data folder; no call may run meanwhile. No effect when
+  // it is closed.
+  void Close();
+  // The store; throws std::logic_error before Open.
+  Store& store();
+
   // The reply of a call; none when neither host has that call.
   std::optional<CallReply> Handle(const CallRequest& request);
   bool HasCall(std::string_view call, bool secondApi) const;
@@ -61,7 +73,8 @@ class Backend {
   std::vector<ErrorLogEntry> ErrorLogs() const;
   std::vector<UsageLogEntry> UsageLogs() const;
 
-  // Forgets the accounts, logs and switches of the run; the content goes back to its files.
+  // Empties the store and forgets the logs and switches of the run; the content goes back to its
+  // files.
   void Reset();
 
  private:
@@ -74,6 +87,7 @@ class Backend {
 
   std::map<std::string, Handler, std::less<>> calls_;
   ContentStore content_;
+  std::unique_ptr<Store> store_;
   Accounts accounts_;
   Library library_;
   std::unique_ptr<ResultStore> results_;

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/codec/Base64.h"
+#include "engine/codec/Sha256.h"
 #include "engine/gui/Texture2D.h"
 #include "engine/json/Value.h"
 #include "engine/json/Writer.h"
@@ -405,9 +407,31 @@ std::string BookContent::ContentsJson(const SampleCourse& course) {
   return engine::json::Write(root);
 }
 
+fs::path BookContent::StampFile(const SampleCourse& course) const {
+  return folder_ / "stamps" / (std::to_string(course.courseId) + ".txt");
+}
+
+std::string BookContent::Stamp(const SampleCourse& course) {
+  // Bump when the generator's output changes, so earlier files are made again.
+  constexpr int kGeneratorVersion = 1;
+  std::string description = std::to_string(kGeneratorVersion) + "\n" + ContentsJson(course) + "\n" +
+                            std::to_string(course.coverVersion);
+  for (std::uint8_t c : course.colour) description += " " + std::to_string(c);
+  const engine::Sha256::Digest d = engine::Sha256::Hash(description);
+  return engine::Base64::EncodeUrl(std::span<const std::uint8_t>(d.data(), d.size()));
+}
+
 void BookContent::Generate() const {
   int serial = 1;
   for (const SampleCourse& course : courses_) {
+    // Made again only when a file is missing or the course's description changed since.
+    const std::string stamp = Stamp(course);
+    std::error_code ec;
+    if (fs::exists(CoverFile(course), ec) && fs::exists(PackageFile(course), ec) &&
+        ReadAll(StampFile(course)) == stamp) {
+      serial += static_cast<int>(course.units.size());
+      continue;
+    }
     const Bytes cover = CoverPng(course);
     WriteFile(CoverFile(course), cover);
 
@@ -428,6 +452,8 @@ void BookContent::Generate() const {
       }
     }
     zip.Close();
+    // Last, so that files cut short by a crash are made again at the next start.
+    WriteFile(StampFile(course), TextBytes(stamp));
   }
 }
 

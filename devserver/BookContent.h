@@ -78,8 +78,8 @@ class BookContent {
   // others with two short units each.
   static std::vector<SampleCourse> SampleCourses();
 
-  // Generates the covers and packages into dataFolder, replacing earlier ones. Throws
-  // std::runtime_error when they cannot be written.
+  // Generates the covers and packages into dataFolder, unless the ones there were made from the
+  // same course description. Throws std::runtime_error when they cannot be written.
   explicit BookContent(std::filesystem::path dataFolder, std::vector<SampleCourse> courses = SampleCourses());
 
   const std::vector<SampleCourse>& courses() const { return courses_; }
@@ -113,6 +113,9 @@ class BookContent {
  private:
   void Serve(const std::string& path, const httplib::Request& req, httplib::Response& res) const;
   void Generate() const;
+  // A digest of what a course's files are made from.
+  static std::string Stamp(const SampleCourse& course);
+  std::filesystem::path StampFile(const SampleCourse& course) const;
 
   std::filesystem::path folder_;
   std::vector<SampleCourse> courses_;

@@ -62,8 +62,12 @@ void UIBook::Close() { UIPopup::Close(); }
 
 void UIBook::SetData() {
   if (actiBtnPos.empty()) actiBtnPos = ButtonPlaces();
-  SpawnScreens();
   if (UIBookActivityResult* result = uiActiResult.get()) result->SetData();
+  SpawnScreens();
+  // The screens that keep pools or players of their own wire them once.
+  for (UIBookActivity* screen : {uiBookIntro.get(), uiGapfil.get(), uiShadowing.get(), uiBookVideo.get(),
+                                 uiRolePlaying.get()})
+    if (screen) screen->SetData();
 }
 
 void UIBook::SpawnScreens() {

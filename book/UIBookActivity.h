@@ -55,6 +55,8 @@ class UIBookActivity : public UIPopup {
   virtual BookActiType type() const = 0;
 
   void Awake() override;
+  // One-time wiring by the book page, for screens with pools or players of their own.
+  virtual void SetData() {}
   using UIPopup::Open;
   virtual void Open(UIBook* uiBook, int courseId, std::shared_ptr<BookUnit> unit,
                     std::shared_ptr<BookActiInfo> actiInfo);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppComponents.h"
 #include "app/HBBehaviour.h"
@@ -190,6 +191,39 @@ TEST_F(UIBookLaunchTest, AResultExchangeCutShortStillEndsTheActivitysRoutine) {
   EXPECT_FALSE(screen->isProgress()) << "the activity's routine has ended";
   EXPECT_FALSE(screen->gameObject()->activeSelf()) << "and closed the screen as asked";
   ReleaseHeld();
+  EXPECT_TRUE(StepUntilReal([&] { return overlayHolds() == 0; }));
+}
+
+TEST_F(UIBookLaunchTest, WithoutAnOpenUnitRowTheHomeworkRowTakesTheResultAndAFailureTouchesNothing) {
+  UIBtnBookActivity* btn = ButtonFor(BookActiType::VXUNS);
+  ASSERT_TRUE(engine::testing::Click(btn->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return OpenedProbe() != nullptr; }));
+  ProbeActivity* screen = OpenedProbe();
+  screen->showResult = false;
+  std::vector<int> updated;
+  UIBook::updateHomeworkRow = [&](const SC_BookActiResult& reply) {
+    updated.push_back(reply.bestScore);
+    return true;
+  };
+  struct Case {
+    const char* name;
+    int code;
+    std::vector<int> updated;
+  } cases[] = {{"a good reply", 0, {90}}, {"a refused result", 2, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    updated.clear();
+    const std::size_t alertsBefore = net.ui.alerts.size();
+    ReplyJson(PathOf(Protocol::BOOK_ACTI_RESULT),
+              Envelope(c.code, R"({"activity_id":47,"activity_type":"VXUNS","current_record":80,"best_record":90})"));
+    screen->Open(page, page->courseId(), page->curUnit(), page->curActiInfo());
+    screen->StartRoutine(screen->WaitForResultPopup(true));
+    ASSERT_TRUE(StepUntilReal([&] { return !screen->isProgress(); }));
+    EXPECT_EQ(updated, c.updated);
+    EXPECT_FALSE(screen->gameObject()->activeSelf()) << "closed as asked, failed or not";
+    EXPECT_EQ(net.ui.alerts.size() > alertsBefore, c.code != 0) << "the transport tells of a refusal";
+  }
+  UIBook::updateHomeworkRow = nullptr;
   EXPECT_TRUE(StepUntilReal([&] { return overlayHolds() == 0; }));
 }
 

@@ -26,6 +26,8 @@ class OrderedMap {
     auto it = index_.find(key);
     return it == index_.end() ? nullptr : &entries_[it->second].second;
   }
+  // The entry at a place in the order; null past the end.
+  Entry* At(std::size_t position) { return position < entries_.size() ? &entries_[position] : nullptr; }
   bool Contains(const K& key) const { return index_.contains(key); }
   std::size_t Count() const { return entries_.size(); }
   bool Empty() const { return entries_.empty(); }

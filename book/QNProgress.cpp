@@ -1,13 +1,16 @@
 #include "book/QNProgress.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "app/Model.h"
 #include "app/SaveData.h"
 #include "core/StringCompress.h"
-#include "net/packets/JsonRead.h"
+#include "engine/json/Reader.h"
+#include "engine/runtime/Debug.h"
 
-using jsonread::ObjectsOf;
+using engine::json::Value;
 
 std::unique_ptr<QNProgress::BookList> QNProgress::bookList;
 
@@ -36,6 +39,40 @@ void WriteLevel(std::string& out, std::int32_t id, std::string_view key, Childre
   out += "]}";
 }
 
+// The stored text is read on the value tree directly: a store of many books holds hundreds of
+// thousands of pages and is read at every start.
+
+// A whole number, truncated toward zero and held in range; 0 when missing or not a number.
+std::int32_t IntOf(const Value& json, std::string_view key) {
+  const Value* v = json.Find(key);
+  if (!v || !v->IsNumber() || std::isnan(v->AsNumber())) return 0;
+  return static_cast<std::int32_t>(std::clamp(std::trunc(v->AsNumber()), -2147483648.0, 2147483647.0));
+}
+
+// A page state by name or number; an unknown one is unscored, with a warning.
+ActiProgressStatus StateOf(const Value& json) {
+  const Value* v = json.Find("state");
+  if (!v) return ActiProgressStatus::NONE;
+  std::optional<ActiProgressStatus> state;
+  if (v->IsNumber() && std::fabs(v->AsNumber()) < 1e9)
+    state = static_cast<ActiProgressStatus>(static_cast<int>(v->AsNumber()));
+  else if (v->IsString())
+    state = NCore::ParseEnumName<ActiProgressStatus>(v->StoredText());
+  if (state && NCore::IsDefined(*state)) return *state;
+  engine::Debug::LogWarning("\"state\" of a saved page holds no known value; NONE is used");
+  return ActiProgressStatus::NONE;
+}
+
+// The objects of the array under key; other elements are left out.
+template <class F>
+void ForEachObject(const Value& json, std::string_view key, F&& f) {
+  const Value* v = json.Find(key);
+  const engine::json::Array* array = v ? v->AsArray() : nullptr;
+  if (!array) return;
+  for (const Value& element : *array)
+    if (element.IsObject()) f(element);
+}
+
 // The record under key, added empty when absent.
 template <class T>
 std::shared_ptr<T> GetOrAdd(OrderedMap<int, std::shared_ptr<T>>& records, int key) {
@@ -46,13 +83,13 @@ std::shared_ptr<T> GetOrAdd(OrderedMap<int, std::shared_ptr<T>>& records, int ke
 // One child record per element of the array, put under its own id; a completed activity is
 // written as {} and is skipped when asked.
 template <class T>
-void ReadChildren(OrderedMap<int, std::shared_ptr<T>>& records, const JSONObject& json, std::string_view key,
+void ReadChildren(OrderedMap<int, std::shared_ptr<T>>& records, const Value& json, std::string_view key,
                   bool skipWithoutId = false) {
-  for (const JSONObject& element : ObjectsOf(json, key)) {
-    if (skipWithoutId && !element.ContainsKey("id")) continue;
+  ForEachObject(json, key, [&](const Value& element) {
+    if (skipWithoutId && !element.Find("id")) return;
     auto record = std::make_shared<T>(element);
     records.Put(record->id, record);
-  }
+  });
 }
 
 JSONObject ParseWritten(const std::string& text) {
@@ -71,10 +108,8 @@ JSONObject LevelJson(Level& level) {
 
 // --- Pages.
 
-ActiProgressInfo::ActiProgressInfo(const JSONObject& json)
-    : id(json.GetInt("id")),
-      score(json.GetInt("score")),
-      state(jsonread::EnumOf<ActiProgressStatus>(json, "state").value_or(ActiProgressStatus::NONE)) {}
+ActiProgressInfo::ActiProgressInfo(const Value& json)
+    : id(IntOf(json, "id")), score(IntOf(json, "score")), state(StateOf(json)) {}
 
 JSONObject ActiProgressInfo::ToJson() const {
   std::string out;
@@ -94,16 +129,17 @@ void ActiProgressInfo::WriteJson(std::string& out) const {
 
 // --- Activities.
 
-ActiProgress::ActiProgress(const JSONObject& json) : id(json.GetInt("id")) {
+ActiProgress::ActiProgress(const Value& json) : id(IntOf(json, "id")) {
   // A page is keyed by its place in the array; its own "id" is rewritten to match, so that
   // the key and the written id never disagree.
+  if (const Value* infos = json.Find("infos"); infos && infos->AsArray()) scoreList.Reserve(infos->AsArray()->Size());
   int index = 0;
-  for (const JSONObject& page : ObjectsOf(json, "infos")) {
+  ForEachObject(json, "infos", [&](const Value& page) {
     ActiProgressInfo info(page);
     info.id = index;
     scoreList.Put(index, info);
     ++index;
-  }
+  });
 }
 
 void ActiProgress::Add(int) { throw ProgressNotImplemented("ActiProgress::Add(int) is not implemented"); }
@@ -126,7 +162,9 @@ void ActiProgress::WriteJson(std::string& out) {
   out += ",\"infos\":[";
   for (int index = 0; index < maxStep; ++index) {
     if (index > 0) out += ',';
-    const ActiProgressInfo* page = scoreList.Find(index);
+    // Pages are mostly stored in page order; the lookup is for the others.
+    auto* placed = scoreList.At(static_cast<std::size_t>(index));
+    const ActiProgressInfo* page = placed && placed->first == index ? &placed->second : scoreList.Find(index);
     if (!page) page = &scoreList.Put(index, ActiProgressInfo(index, 0, ActiProgressStatus::NONE));
     page->WriteJson(out);
   }
@@ -135,7 +173,7 @@ void ActiProgress::WriteJson(std::string& out) {
 
 // --- Units.
 
-UnitProgress::UnitProgress(const JSONObject& json) : id(json.GetInt("id")) { ReadChildren(actiList, json, "acties", true); }
+UnitProgress::UnitProgress(const Value& json) : id(IntOf(json, "id")) { ReadChildren(actiList, json, "acties", true); }
 
 void UnitProgress::Add(std::shared_ptr<ActiProgress> acti) {
   if (acti) actiList.Put(acti->id, std::move(acti));
@@ -149,7 +187,7 @@ void UnitProgress::WriteJson(std::string& out) { WriteLevel(out, id, "acties", a
 
 // --- Books.
 
-BookProgress::BookProgress(const JSONObject& json) : id(json.GetInt("id")) { ReadChildren(unitList, json, "units"); }
+BookProgress::BookProgress(const Value& json) : id(IntOf(json, "id")) { ReadChildren(unitList, json, "units"); }
 
 void BookProgress::Add(std::shared_ptr<UnitProgress> unit) {
   if (unit) unitList.Put(unit->id, std::move(unit));
@@ -182,8 +220,10 @@ JSONObject QNProgress::ToJson() { return ParseWritten(ToText()); }
 
 std::string QNProgress::ToText() {
   if (!bookList) bookList = std::make_unique<BookList>();
+  // The text is rewritten whole at every save and changes little between saves.
+  static std::size_t lastSize = 256;
   std::string out;
-  out.reserve(256);
+  out.reserve(lastSize + lastSize / 8);
   out += "{\"books\":[";
   bool first = true;
   for (auto& [courseId, book] : *bookList) {
@@ -192,6 +232,7 @@ std::string QNProgress::ToText() {
     book->WriteJson(out);
   }
   out += "]}";
+  lastSize = out.size();
   return out;
 }
 
@@ -209,11 +250,11 @@ void QNProgress::Load(const std::string& text) {
 }
 
 void QNProgress::Convert(std::string_view text) {
-  std::string error;
-  std::optional<JSONObject> json = JSONObject::Parse(text, &error);
-  if (!json) throw std::runtime_error("the progress text is not a JSON object: " + error);
+  engine::json::ParseResult parsed = engine::json::Parse(text);
+  if (!parsed) throw std::runtime_error("the progress text is not JSON: " + parsed.error);
+  if (!parsed.value.IsObject()) throw std::runtime_error("the progress text is not a JSON object");
   auto books = std::make_unique<BookList>();
-  ReadChildren(*books, *json, "books");
+  ReadChildren(*books, parsed.value, "books");
   bookList = std::move(books);
 }
 

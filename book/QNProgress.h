@@ -9,6 +9,7 @@
 
 #include "book/OrderedMap.h"
 #include "core/EnumText.h"
+#include "engine/json/Value.h"
 #include "ui/JSONObject.h"
 
 // The learner's page-by-page progress kept on the device, so that an activity resumes at its
@@ -26,7 +27,8 @@ class ActiProgressInfo {
 
   ActiProgressInfo() = default;
   ActiProgressInfo(std::int32_t id, std::int32_t score, ActiProgressStatus state) : id(id), score(score), state(state) {}
-  explicit ActiProgressInfo(const JSONObject& json);
+  explicit ActiProgressInfo(const engine::json::Value& json);
+  explicit ActiProgressInfo(const JSONObject& json) : ActiProgressInfo(json.ToValue()) {}
 
   JSONObject ToJson() const;
   void WriteJson(std::string& out) const;
@@ -59,7 +61,8 @@ class ActiProgress : public IBookPorgess<int> {
 
   ActiProgress() = default;
   explicit ActiProgress(std::int32_t id) : id(id) {}
-  explicit ActiProgress(const JSONObject& json);
+  explicit ActiProgress(const engine::json::Value& json);
+  explicit ActiProgress(const JSONObject& json) : ActiProgress(json.ToValue()) {}
 
   // Pages are added as records; the generic members have nothing to do here.
   void Add(int item) override;
@@ -79,7 +82,8 @@ class UnitProgress : public IBookPorgess<ActiProgress> {
 
   UnitProgress() = default;
   explicit UnitProgress(std::int32_t id) : id(id) {}
-  explicit UnitProgress(const JSONObject& json);
+  explicit UnitProgress(const engine::json::Value& json);
+  explicit UnitProgress(const JSONObject& json) : UnitProgress(json.ToValue()) {}
 
   void Add(std::shared_ptr<ActiProgress> acti) override;
   // The activity's record, added empty when absent.
@@ -96,7 +100,8 @@ class BookProgress : public IBookPorgess<UnitProgress> {
 
   BookProgress() = default;
   explicit BookProgress(std::int32_t id) : id(id) {}
-  explicit BookProgress(const JSONObject& json);
+  explicit BookProgress(const engine::json::Value& json);
+  explicit BookProgress(const JSONObject& json) : BookProgress(json.ToValue()) {}
 
   void Add(std::shared_ptr<UnitProgress> unit) override;
   // The unit's record, added empty when absent.

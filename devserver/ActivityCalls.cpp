@@ -314,7 +314,7 @@ std::string NowText() {
 }  // namespace
 
 ActivityCalls::ActivityCalls(std::vector<SampleCourse> courses, ResultStore& results, const Library& library)
-    : courses_(std::move(courses)), results_(results), library_(library) {}
+    : courses_(std::move(courses)), results_(&results), library_(library) {}
 
 std::vector<std::string> ActivityCalls::TypesOf(std::string_view call) {
   static const std::map<std::string, std::vector<std::string>, std::less<>> types{
@@ -404,7 +404,7 @@ CallReply ActivityCalls::Content(const CallRequest& request) const {
   // The lecture entry has two videos, the others one; what was watched comes from the results.
   const std::string user = request.fields.Get("user_id");
   const int watched =
-      user.empty() ? 0 : results_.Best(user, entry->course->courseId, entry->unit->unitId, activity->id).value_or(0);
+      user.empty() ? 0 : results_->Best(user, entry->course->courseId, entry->unit->unitId, activity->id).value_or(0);
   Value videos = Value::NewArray();
   const int count = activity->type == "VXUV" ? 2 : 1;
   for (int k = 1; k <= count; ++k) {
@@ -496,13 +496,13 @@ CallReply ActivityCalls::SaveResult(const CallRequest& request) {
     result.homeworkId = it->homeworkId;
     result.classHomeworkId = it->classHomeworkId;
   }
-  results_.Add(result);
+  results_->Add(result);
 
   Value data = Value::NewObject();
   data.Set("activity_id", Num(activity->id));
   data.Set("activity_type", Str(type));
   data.Set("current_record", Num(result.score));
-  data.Set("best_record", Num(results_.Best(user, result.courseId, result.unitId, activity->id).value_or(result.score)));
+  data.Set("best_record", Num(results_->Best(user, result.courseId, result.unitId, activity->id).value_or(result.score)));
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 

@@ -19,6 +19,8 @@ namespace devserver {
 class ActivityCalls {
  public:
   ActivityCalls(std::vector<SampleCourse> courses, ResultStore& results, const Library& library);
+  // Where results go from now on.
+  void SetResults(ResultStore& results) { results_ = &results; }
 
   // The calls this answers, as paths under their host.
   static const std::vector<std::string>& MainCalls();
@@ -37,7 +39,7 @@ class ActivityCalls {
   CallReply SaveResult(const CallRequest& request);
 
   std::vector<SampleCourse> courses_;
-  ResultStore& results_;
+  ResultStore* results_;
   const Library& library_;
 };
 

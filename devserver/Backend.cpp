@@ -41,10 +41,8 @@ std::string Backend::Key(std::string_view call, bool secondApi) {
   return (secondApi ? "2:" : "1:") + std::string(call);
 }
 
-Backend::Backend()
-    : results_(std::make_unique<MemoryResultStore>()),
-      activities_(BookContent::SampleCourses(), *results_, library_) {
-  library_.SetResults(results_.get());
+Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_, library_) {
+  UseResults(unstoredResults_);
   auto main = [this](std::string_view call, Handler h) { calls_[Key(call, false)] = std::move(h); };
   auto second = [this](std::string_view call, Handler h) { calls_[Key(call, true)] = std::move(h); };
   Accounts& a = accounts_;
@@ -90,10 +88,20 @@ void Backend::Open(const std::filesystem::path& dataFolder, int passwordIteratio
   if (store_) return;
   store_ = std::make_unique<Store>(dataFolder, schema, inMemory);
   accounts_.Attach(*store_, passwordIterations);
+  storedResults_ = std::make_unique<StoredResults>(*store_);
+  UseResults(*storedResults_);
+}
+
+void Backend::UseResults(ResultStore& results) {
+  results_ = &results;
+  library_.SetResults(&results);
+  activities_.SetResults(results);
 }
 
 void Backend::Close() {
   accounts_.Detach();
+  UseResults(unstoredResults_);
+  storedResults_.reset();
   store_.reset();
 }
 

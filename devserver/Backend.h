@@ -61,7 +61,7 @@ class Backend {
 
   ContentStore& content() { return content_; }
   Accounts& accounts() { return accounts_; }
-  // The activity results learners sent; kept in memory for the run.
+  // The activity results learners sent: in the store once it is open, in memory before.
   ResultStore& results() { return *results_; }
 
   void SetServiceStatus(ServiceStatus status, std::string message);
@@ -81,6 +81,7 @@ class Backend {
   using Handler = std::function<CallReply(const CallRequest&)>;
   static std::string Key(std::string_view call, bool secondApi);
 
+  void UseResults(ResultStore& results);
   CallReply ServerCheck(const CallRequest& request);
   CallReply SendLog(const CallRequest& request);
   CallReply AddErrorLog(const CallRequest& request);
@@ -90,7 +91,9 @@ class Backend {
   std::unique_ptr<Store> store_;
   Accounts accounts_;
   Library library_;
-  std::unique_ptr<ResultStore> results_;
+  MemoryResultStore unstoredResults_;
+  std::unique_ptr<StoredResults> storedResults_;
+  ResultStore* results_ = &unstoredResults_;
   ActivityCalls activities_;
 
   mutable std::mutex mutex_;

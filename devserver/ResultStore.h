@@ -9,6 +9,8 @@
 
 namespace devserver {
 
+class Store;
+
 // One finished activity run a learner reported.
 struct ActivityResult {
   std::string userId;
@@ -47,6 +49,18 @@ class MemoryResultStore : public ResultStore {
  private:
   mutable std::mutex mutex_;
   std::vector<ActivityResult> results_;
+};
+
+// The results in the backend's store, kept across runs in its data folder.
+class StoredResults : public ResultStore {
+ public:
+  explicit StoredResults(Store& store) : store_(store) {}
+  void Add(ActivityResult result) override;
+  std::vector<ActivityResult> List(std::string_view userId = {}) const override;
+  void Clear() override;
+
+ private:
+  Store& store_;
 };
 
 }  // namespace devserver

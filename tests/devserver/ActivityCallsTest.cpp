@@ -5,6 +5,9 @@
 #include <set>
 #include <string>
 
+#include "devserver/Store.h"
+#include "engine/testing/Files.h"
+#include "tests/devserver/DevServerFixture.h"
 #include "ui/JSONObject.h"
 
 namespace {
@@ -198,6 +201,65 @@ TEST_F(ActivityCallsTest, AHomeworkResultMarksItsItemDone) {
   EXPECT_EQ(items()[0].Obj()->GetStr("status"), "S0");
   EXPECT_EQ(results.List("u1").back().homeworkId, 901);
   EXPECT_EQ(results.List("u1").back().classHomeworkId, 9001);
+}
+
+using ServedResultsTest = devtest::DevServerTest;
+
+// Over HTTPS: the result is kept for the learner the token names, and the control lists it.
+TEST_F(ServedResultsTest, ResultsAreKeptForTheTokensUserAndListed) {
+  const std::string form = "user_id=7&class_hw_id=0&homework_id=null&course_id=101&unit_no=1&activity_id=12"
+                           "&activity_type=VXWF&score=60&study_point=60&rec_file=";
+  const auto exp = std::to_string(engine::Clock::UnixSeconds() + 3600);
+  const std::string mine = devtest::SignToken(R"({"no":"7","exp":)" + exp + "}");
+  const std::string other = devtest::SignToken(R"({"no":"8","exp":)" + exp + "}");
+  EXPECT_EQ(Call("/quendle/save_result", form, other).code(), 1) << "a form naming another learner";
+  const devtest::Reply saved = Call("/quendle/save_result", form, mine);
+  ASSERT_EQ(saved.code(), 0) << saved.body;
+  EXPECT_EQ(devtest::Number(saved.data().Find("best_record")), 60);
+
+  const devtest::Reply listed = Get("/__control/results?user_id=7");
+  ASSERT_EQ(listed.status, 200);
+  const engine::json::Value* list = listed.json.Find("results");
+  ASSERT_TRUE(list && list->AsArray());
+  ASSERT_EQ(list->AsArray()->Size(), 1u);
+  const engine::json::Value& row = (*list->AsArray())[0];
+  EXPECT_EQ(devtest::Text(row.Find("activity_type")), "VXWF");
+  EXPECT_EQ(devtest::Number(row.Find("score")), 60);
+  EXPECT_EQ(Get("/__control/results?user_id=8").json.Find("results")->AsArray()->Size(), 0u);
+
+  // The role play is a call of the second host.
+  const devtest::Reply role = Call("/asp/Quendle/SelectSubtypeContents/vxlp", "course_id=101&unit_no=4&lang_code=en", mine);
+  EXPECT_EQ(role.code(), 1000) << role.body;
+  ASSERT_TRUE(role.data().AsArray());
+  EXPECT_EQ(devtest::Text((*role.data().AsArray())[1].Find("startTime")), "1000");
+
+  ASSERT_EQ(Get("/__control/reset").status, 200);
+  EXPECT_EQ(Get("/__control/results").json.Find("results")->AsArray()->Size(), 0u);
+}
+
+// Results are rows of the store: a later backend on the same data folder still has them.
+TEST(StoredResultsTest, ResultsOutliveTheBackendThatTookThem) {
+  engine::testing::TempFolder folder;
+  {
+    devserver::Store store(folder.path());
+    devserver::StoredResults results(store);
+    results.Add({"7", 101, 1, 13, "VXWSM", 70, 0, 0, "2026-01-01 10:00:00"});
+    results.Add({"8", 101, 1, 13, "VXWSM", 20, 9001, 901, "2026-01-01 10:01:00"});
+    results.Add({"7", 101, 1, 13, "VXWSM", 90, 0, 0, "2026-01-01 10:02:00"});
+  }
+  devserver::Store store(folder.path());
+  devserver::StoredResults results(store);
+  ASSERT_EQ(results.List().size(), 3u);
+  const auto mine = results.List("7");
+  ASSERT_EQ(mine.size(), 2u);
+  EXPECT_EQ(mine[1].score, 90);
+  EXPECT_EQ(mine[1].activityType, "VXWSM");
+  EXPECT_EQ(results.Best("7", 101, 1, 13), 90);
+  EXPECT_EQ(results.Best("7", 101, 1, 12), std::nullopt);
+  EXPECT_EQ(results.HomeworkBest("8", 901, 13), 20);
+  EXPECT_EQ(results.List("8")[0].classHomeworkId, 9001);
+  results.Clear();
+  EXPECT_TRUE(results.List().empty());
 }
 
 }  // namespace

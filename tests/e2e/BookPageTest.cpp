@@ -25,14 +25,12 @@
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UIQNBookCover.h"
 #include "lobby/UIVXBook.h"
-#include "tests/support/AppBackendTest.h"
+#include "tests/e2e/GuestLobbyTest.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
 #include "ui/UIPopup.h"
 
 namespace {
-
-constexpr const char* kGuestButton = "UILogin/goBeforeLogin/btnGuestLogin";
 
 // A screen for the test only: it scores the pages it is told to and finishes, as every activity
 // screen does at its end.
@@ -55,17 +53,14 @@ constexpr const char* kTestScreen = R"({"template": {
   ]}})";
 
 // A guest goes from the shelf into the first sample book and back, as a learner would.
-class BookPageTest : public apptest::AppBackendTest {
+class BookPageTest : public apptest::GuestLobbyTest {
  protected:
-  UILobbyMenu* menu() {
-    auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
-    return lobby && lobby->uiLobby ? lobby->uiLobby->uiLobbyMenu.get() : nullptr;
-  }
   UIVXBook* page() {
     UILobbyMenu* m = menu();
     return m ? m->uiBook.get() : nullptr;
   }
-  bool SignInAsGuest() {
+  // After a relaunch: the same device's guest again.
+  bool EnterLobbyAgain() {
     if (!Tap(kGuestButton)) return false;
     return StepUntilReal([&] {
       auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
@@ -92,7 +87,6 @@ class BookPageTest : public apptest::AppBackendTest {
 };
 
 TEST_F(BookPageTest, AGuestOpensABookPlaysAnActivityAndFindsItsBestAfterARelaunch) {
-  ASSERT_TRUE(Launch());
   ASSERT_TRUE(SignInAsGuest());
   ASSERT_NE(page(), nullptr) << "the lobby holds the book page";
   UIQNBookCover* cover = menu()->uiBookCoverList()[0].get();
@@ -228,7 +222,7 @@ TEST_F(BookPageTest, AGuestOpensABookPlaysAnActivityAndFindsItsBestAfterARelaunc
 
   // After a relaunch the row shows the best the backend kept.
   ASSERT_TRUE(Relaunch());
-  ASSERT_TRUE(SignInAsGuest());
+  ASSERT_TRUE(EnterLobbyAgain());
   cover = menu()->uiBookCoverList()[0].get();
   ASSERT_TRUE(OpenBook(cover));
   book = page();

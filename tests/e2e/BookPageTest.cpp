@@ -138,9 +138,11 @@ TEST_F(BookPageTest, AGuestOpensABookPlaysAnActivityAndFindsItsBestAfterARelaunc
   EXPECT_FALSE(OverlayUp());
 
   // Back closes the page: progress saved, rows given back; the shelf is there again.
+  Model::instance()->saveData()->bookProgress.clear();
   engine::testing::PressBack();
   StepFramesReal(2);
   EXPECT_FALSE(book->gameObject()->activeSelf());
+  EXPECT_FALSE(Model::instance()->saveData()->bookProgress.empty()) << "the progress is saved on closing";
   EXPECT_TRUE(book->outUnits().empty());
   EXPECT_EQ(UIBookUnitItem::Current.get(), nullptr);
   EXPECT_FALSE(rows[0]->gameObject()->activeSelf());

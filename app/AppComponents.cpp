@@ -16,6 +16,9 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "book/UIBookActivityResult.h"
+#include "book/UIBookQuiz.h"
+#include "book/UISummary.h"
+#include "book/UIUnscramble.h"
 #include "book/UIBookUnitItem.h"
 #include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -87,6 +90,12 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIBookUnitItem>();
     ComponentRegistry::Register<UIBtnBookActivity>();
     ComponentRegistry::Register<UIBookActivityResult>();
+    ComponentRegistry::Register<UIUnscrambleItem>();
+    ComponentRegistry::Register<UIUnscramble>();
+    ComponentRegistry::Register<UISummaryItem>();
+    ComponentRegistry::Register<UISummary>();
+    ComponentRegistry::Register<UIBookQuizExample>();
+    ComponentRegistry::Register<UIBookQuiz>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

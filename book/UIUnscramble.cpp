@@ -187,7 +187,7 @@ void UIUnscramble::ResetAnswerPos(bool animate) {
   for (const engine::Ref<UIUnscrambleItem>& piece : _outItems) {
     if (!piece) continue;
     piece->Reset();
-    piece->transform()->SetParent(cardParent ? cardParent->transform() : transform(), false);
+    piece->transform()->SetParent(cardParent ? cardParent->transform() : transform(), true);
     sizes.push_back(piece->size());
   }
   const float width = cardParent ? cardParent->rect().width : 0;
@@ -210,7 +210,8 @@ void UIUnscramble::SelectItem(UIUnscrambleItem* piece) {
   const float width = answerParent ? answerParent->rect().width : 0;
   if (piece->isSelect()) {
     ++_curPiece;
-    piece->transform()->SetParent(answerParent ? answerParent->transform() : transform(), false);
+    // Kept where it is on screen, so that it flies across from the piece area.
+    piece->transform()->SetParent(answerParent ? answerParent->transform() : transform(), true);
     const engine::Vector2 size = piece->size();
     if (width <= _curAnswerPos.x + size.x) {
       _curAnswerPos.x = 0;
@@ -223,7 +224,7 @@ void UIUnscramble::SelectItem(UIUnscrambleItem* piece) {
     return;
   }
   --_curPiece;
-  piece->transform()->SetParent(cardParent ? cardParent->transform() : transform(), false);
+  piece->transform()->SetParent(cardParent ? cardParent->transform() : transform(), true);
   piece->MoveTween(piece->defPos);
   std::erase(_itemOrder, engine::Ref<UIUnscrambleItem>(piece));
   PlaceAnswerPieces();

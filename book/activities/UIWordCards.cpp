@@ -145,6 +145,7 @@ void UIWordCards::OnButton_btnPrev() {
 void UIWordCards::Close() {
   SoundManager::StopRange();
   ResetCards();
+  _items.clear();
   if (btnComplete) btnComplete->gameObject()->SetActive(false);
   UIBookActivity::Close();
 }

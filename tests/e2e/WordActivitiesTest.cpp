@@ -15,6 +15,7 @@
 #include "book/activities/UIWordMatch.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/gui/GridLayoutGroup.h"
+#include "engine/gui/Text.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/testing/UiInput.h"
@@ -123,6 +124,7 @@ TEST_F(WordActivitiesTest, FlashMatchAndCheckAUnitThenResumeAndReplay) {
   auto* flash = Start<UIWordFlash>(1, &UIBook::uiWordFlash);
   ASSERT_NE(flash, nullptr);
   ASSERT_EQ(flash->maxPage(), kWords);
+  EXPECT_EQ(flash->btnNext->GetComponentInChildren<engine::Text>()->text(), Lt::text("NEXT"));
   EXPECT_EQ(flash->lbText->text(), flash->items()[0].text);
   ASSERT_TRUE(StepUntilReal([] { return SoundManager::instance()->soundSource().clip() != nullptr; }));
   EXPECT_EQ(SoundManager::instance()->soundSource().clip()->name(), flash->items()[0].text);

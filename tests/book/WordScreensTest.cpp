@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/gui/PngWriter.h"
 #include "engine/testing/Files.h"
 #include "engine/testing/UiInput.h"
 #include "net/Address.h"
@@ -283,6 +285,37 @@ TEST_F(WordScreensTest, TheColourResetLetsGoOfTheBlockerWhenTheCardIsGone) {
   StepSeconds(0.6);
   EXPECT_FALSE(Blocked());
   EXPECT_TRUE(board->cards().empty());
+}
+
+TEST_F(WordScreensTest, APictureCardWhosePictureCannotBeShownShowsTheMeaning) {
+  std::filesystem::create_directories(data->path() / "31" / "images");
+  const std::vector<std::uint8_t> pixels(8 * 8 * 4, 200);
+  const std::vector<std::uint8_t> png = engine::EncodePng(pixels.data(), 8, 8, 4, "test");
+  std::ofstream(data->path() / "31" / "images" / "word0.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::vector<ActiWord> words = Words(4);
+  words[0].imgName = "images/word0.png";
+  words[1].imgName = "images/missing.png";
+  words[2].imgName = "../../outside.png";
+  words[3].imgName = "";
+  auto* match = Spawn<UIWordMatch>("Prefabs/UIWordMatch");
+  match->Open(page, 31, unitRef, Entry(1), ReplyOf<SC_WordMatchInfo>(words));
+  StepSeconds(0.2);
+  int pictures = 0;
+  for (const auto& card : match->uiBoard->cards()) {
+    if (!card->isImage()) continue;
+    SCOPED_TRACE(card->word().imgName);
+    ++pictures;
+    const bool shown = card->word().id == 1;
+    EXPECT_EQ(card->goImageParent->activeSelf(), shown);
+    EXPECT_EQ(card->goWordParent->activeSelf(), !shown);
+    if (shown)
+      EXPECT_TRUE(card->imgWord->gameObject()->activeSelf());
+    else
+      EXPECT_EQ(card->lbWord->text(), card->word().mean);
+  }
+  EXPECT_EQ(pictures, 4);
+  match->Close();
 }
 
 struct PopupCase {

@@ -154,6 +154,8 @@ TEST_F(BookPageTest, AGuestOpensABookPlaysAnActivityAndFindsItsBestAfterARelaunc
   first = book->outUnits()[0].get();
   ASSERT_TRUE(Tap(first->btnUnit->gameObject()));
   UIBtnBookActivity* match = first->actiBtnOutList()[2].get();
+  // The test's own screen plays this entry: the page's word match screen is taken away.
+  book->uiWordMatch = nullptr;
   ASSERT_TRUE(Tap(match->gameObject()));
   ASSERT_EQ(book->curActiInfo()->realType, BookActiType::VXWSM);
 

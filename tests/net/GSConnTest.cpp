@@ -277,6 +277,8 @@ TEST_F(GSConnTest, ReplyThatIsNotJsonFailsThroughTheNetworkErrorPath) {
   const std::vector<Case> cases = {
       {"not JSON", "<html>Bad gateway</html>"},
       {"JSON without a result object", R"({"status":"ok"})"},
+      {"code that is no number", R"({"result":{"code":"zero"}})"},
+      {"result without a code", R"({"result":{"data":{}}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,10 +1,12 @@
 // Zip listing and extraction on any bytes, in a folder of its own: every entry can be listed and
-// read within its declared size, and nothing is written outside the target folder, nor any link.
+// read within its declared size, nothing is written outside the target folder, nor any link, and
+// no folder made for an entry that was then skipped is left behind.
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -16,14 +18,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A folder of this process's own, gone when the process ends.
+struct Folder {
+  fs::path path = fs::temp_directory_path() / ("quendle-fuzz-zip-" + std::to_string(::getpid()));
+  Folder() {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
 const fs::path& Sandbox() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("quendle-fuzz-zip-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-  }();
-  return dir;
+  static const Folder folder;
+  return folder.path;
 }
 
 }  // namespace
@@ -35,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(archive, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
+  std::set<fs::path> folderEntries;
   if (auto listed = engine::ZipArchive::Open(archive)) {
+    for (const engine::ZipEntry& entry : listed->Entries())
+      if (entry.isDirectory) folderEntries.insert(fs::path(entry.name).lexically_normal().native() + "/");
     for (std::size_t i = 0; i < listed->Entries().size(); ++i) {
       auto reader = listed->OpenEntry(i);
       if (!reader) continue;
@@ -58,8 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        it.increment(ec)) {
     const fs::path& p = it->path();
     FUZZ_CHECK(!fs::is_symlink(it->symlink_status()));
-    const bool inTarget = p.lexically_relative(target).native().rfind("..", 0) != 0;
+    const fs::path rel = p.lexically_relative(target);
+    const bool inTarget = rel.native().rfind("..", 0) != 0;
     FUZZ_CHECK(p == archive || p == Sandbox() / "out" || p == target || inTarget);
+    // An empty folder is one the archive names; folders made for a skipped file are gone.
+    if (inTarget && p != target && it->is_directory() && fs::is_empty(p))
+      FUZZ_CHECK(folderEntries.count(rel.lexically_normal().native() + "/") == 1);
   }
   fs::remove_all(Sandbox() / "out");
   return 0;

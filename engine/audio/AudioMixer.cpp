@@ -120,10 +120,14 @@ void AudioMixer::Render(float* out, int frames) {
   std::lock_guard<std::mutex> lock(mutex_);
   const double start = NowLocked();
   auto endTime = [&](int frame) { return start + static_cast<double>(frame) / outputRate_; };
+  const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
+  scratch_.resize(samples);
   for (SourceState* s : sources_) {
+    std::fill(scratch_.begin(), scratch_.end(), 0.0f);
+    float* mine = scratch_.data();
     float gain = s->mute ? 0.0f : s->volume;
     if (s->playing && s->main.clip && !s->main.held) {
-      int ended = MixVoice(s->main, *s, s->loop, gain, out, frames);
+      int ended = MixVoice(s->main, *s, s->loop, gain, mine, frames);
       if (ended >= 0) {
         s->playing = false;
         s->main.pos = 0;
@@ -136,13 +140,22 @@ void AudioMixer::Render(float* out, int frames) {
         ++it;
         continue;
       }
-      int ended = MixVoice(*it, *s, false, gain * it->scale, out, frames);
+      int ended = MixVoice(*it, *s, false, gain * it->scale, mine, frames);
       if (ended >= 0) {
         EndRecord(it->record, endTime(ended));
         it = s->oneShots.erase(it);
       } else {
         ++it;
       }
+    }
+    for (std::size_t i = 0; i < samples; ++i) out[i] += mine[i];
+    // Only the last kOutputHistoryFrames frames can matter to the ring.
+    const std::size_t keep = std::min<std::size_t>(static_cast<std::size_t>(frames), kOutputHistoryFrames);
+    const float* from = mine + (samples - keep * kOutputChannels);
+    for (std::size_t f = 0; f < keep; ++f) {
+      s->output[s->next * kOutputChannels] = from[f * kOutputChannels];
+      s->output[s->next * kOutputChannels + 1] = from[f * kOutputChannels + 1];
+      s->next = (s->next + 1) % kOutputHistoryFrames;
     }
   }
   for (std::ptrdiff_t i = 0, n = static_cast<std::ptrdiff_t>(frames) * kOutputChannels; i < n; ++i) {

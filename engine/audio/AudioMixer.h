@@ -31,6 +31,8 @@ class AudioMixer {
   static constexpr int kOutputChannels = 2;
   static constexpr std::size_t kHistoryLimit = 256;
   static constexpr std::size_t kOneShotLimit = 32;  // per source; the oldest gives way
+  // Frames of its own output each source keeps for AudioSource::GetOutputData.
+  static constexpr std::size_t kOutputHistoryFrames = 4096;
 
   explicit AudioMixer(int outputRate = 48000);
   AudioMixer(const AudioMixer&) = delete;
@@ -76,6 +78,9 @@ class AudioMixer {
     bool mute = false;
     float pitch = 1.0f;
     float volume = 1.0f;
+    // The source's latest output, stereo frames in a ring; next is where the next frame goes.
+    std::vector<float> output = std::vector<float>(kOutputHistoryFrames * kOutputChannels, 0.0f);
+    std::size_t next = 0;
   };
 
   // All below: the caller holds mutex_.
@@ -89,6 +94,7 @@ class AudioMixer {
 
   mutable std::mutex mutex_;
   std::vector<SourceState*> sources_;
+  std::vector<float> scratch_;  // one source's share of a render
   int outputRate_;
   std::uint64_t framesRendered_ = 0;
   std::deque<PlayRecord> history_;

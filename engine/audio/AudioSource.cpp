@@ -158,6 +158,18 @@ void AudioSource::SetPitch(float pitch) {
   state_->pitch = Clamp(pitch, kMinPitch, kMaxPitch, 1.0f);
 }
 
+void AudioSource::GetOutputData(std::span<float> samples, int channel) const {
+  std::fill(samples.begin(), samples.end(), 0.0f);
+  if (channel < 0 || channel >= AudioMixer::kOutputChannels) return;
+  Lock lock(mixer_->mutex_);
+  const std::size_t ring = AudioMixer::kOutputHistoryFrames;
+  const std::size_t n = std::min(samples.size(), ring);
+  // The newest frame sits just before next.
+  const std::size_t first = (state_->next + ring - n) % ring;
+  for (std::size_t i = 0; i < n; ++i)
+    samples[samples.size() - n + i] = state_->output[((first + i) % ring) * AudioMixer::kOutputChannels + channel];
+}
+
 float AudioSource::volume() const {
   Lock lock(mixer_->mutex_);
   return state_->volume;

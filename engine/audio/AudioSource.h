@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <mutex>
 
 #include "engine/audio/AudioMixer.h"
@@ -63,6 +64,11 @@ class AudioSource {
   // A muted source still advances; it is only silent.
   bool mute() const;
   void SetMute(bool mute);
+
+  // The source's latest output on one channel (0 left, 1 right) after its volume, oldest first,
+  // filling samples (at most AudioMixer::kOutputHistoryFrames of them); silence where it has
+  // played nothing yet. Sources of a mono clip give the same on both channels.
+  void GetOutputData(std::span<float> samples, int channel) const;
 
  private:
   using Lock = std::lock_guard<std::mutex>;

@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/Dropdown.h"
 #include "engine/gui/GuiComponents.h"
 #include "engine/gui/GuiFields.h"
 #include "engine/gui/InputField.h"
@@ -33,6 +34,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<InputField>("InputField");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<Slider>("Slider");
+  ComponentRegistry::Register<Dropdown>("Dropdown");
 }
 
 }  // namespace engine

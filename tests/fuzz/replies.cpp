@@ -8,6 +8,7 @@
 #include "engine/json/Json.h"
 #include "net/ResPacket.h"
 #include "net/packets/AccountPackets.h"
+#include "net/packets/ActivityPackets.h"
 #include "net/packets/LibraryPackets.h"
 #include "net/packets/SignInProviderPackets.h"
 #include "tests/fuzz/support/FuzzCheck.h"
@@ -41,6 +42,14 @@ constexpr Family kReplies[] = {
     {Read<SC_SessionLogin>, true},       {Read<SC_UnRegsterStudent>, true},
     {Read<SC_UpdateAccount>, true},      {Read<SC_VXStudentInfo>, true},
     {Read<SC_WithdrawUser>, true},
+    {Read<SC_BookActiResult>, true},  {Read<SC_BookAudioInfo>, true},
+    {Read<SC_BookIntroInfo>, true},  {Read<SC_BookQuizInfo>, true},
+    {Read<SC_BookVideoInfo>, true},  {Read<SC_GapFilInfo>, true},
+    {Read<SC_PictureNarrationInfo>, true},  {Read<SC_RolePlaying>, true},
+    {Read<SC_SequenceTellingInfo>, true},  {Read<SC_ShadowingInfo>, true},
+    {Read<SC_SummaryInfo>, true},  {Read<SC_UnscrambleInfo>, true},
+    {Read<SC_WordCheck>, true},  {Read<SC_WordFlashInfo>, true},
+    {Read<SC_WordMatchInfo>, true},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/BookStamp.h"
 #include "app/GD.h"
+#include "app/Settings.h"
 #include "engine/codec/ZipExtractor.h"
 #include "engine/runtime/DateTime.h"
 #include "engine/runtime/Debug.h"
@@ -28,6 +29,14 @@ namespace {
 // A 1 MB entry is copied in four reads: fewer, larger copies keep the frame that unpacks it
 // short (bench/assets.cpp compares buffer sizes).
 constexpr std::size_t kCopyBuffer = 256 * 1024;
+
+// The most one package may unpack to, all entries together: a setting, so that a zero-filled
+// bomb is refused while a deployment with larger books raises it.
+std::uint64_t MaxUnpackedBytes() {
+  const std::int64_t n = Settings::GetInt("zip.maxUnpackedBytes");
+  if (n <= 0) throw SettingsError("setting \"zip.maxUnpackedBytes\" must be above 0");
+  return static_cast<std::uint64_t>(n);
+}
 
 struct BookPath {
   fs::path folder;  // the book data folder / <course id>
@@ -166,6 +175,7 @@ engine::Routine AssetManager::DownloadBook(std::string uri, std::string savePath
   // file per frame.
   engine::ZipLimits limits;
   limits.bufferSize = kCopyBuffer;
+  limits.maxTotalSize = MaxUnpackedBytes();
   std::future<engine::CodecResult<engine::ZipExtractor>> opening =
       std::async(std::launch::async, [file = book->file, folder = book->folder, limits] {
         return engine::ZipExtractor::Open(file, folder, limits);

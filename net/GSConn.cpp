@@ -47,10 +47,19 @@ engine::MultipartForm ToForm(const std::vector<FormSection>& sections) {
 }
 
 // The reply as it may be logged.
+// A reply is logged up to this many bytes: a long one would flood the log and the memory.
+constexpr std::size_t kLoggedReplyBytes = 4096;
+
 std::string ReplyForLog(const JSONObject& reply) {
   engine::json::Value copy = reply.ToValue();
   FormText::RedactJsonForLog(copy);
-  return engine::json::Write(copy);
+  std::string text = engine::json::Write(copy);
+  if (text.size() <= kLoggedReplyBytes) return text;
+  std::size_t cut = kLoggedReplyBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+  const std::string length = std::to_string(text.size());
+  text.resize(cut);
+  return text + "... (" + length + " bytes in all)";
 }
 
 }  // namespace

@@ -300,9 +300,7 @@ std::string Utils::DecodeJWT(std::string_view token) {
     from = dot + 1;
   }
   if (parts.size() < 3) return "";
-  std::string payload(parts[1]);
-  while (payload.size() % 4 != 0) payload += '=';
-  auto decoded = engine::Base64::DecodeUrl(payload);
+  auto decoded = engine::Base64::DecodeUrl(parts[1]);
   if (!decoded) throw std::invalid_argument("DecodeJWT: the payload is not base64url");
   return std::string(decoded->begin(), decoded->end());
 }

@@ -137,7 +137,9 @@ ZipExtractor::EntryOutcome ZipExtractor::HandleEntry(size_t position) {
   }
   std::string reason;
   const fs::path& dir = entry.isDirectory ? *path.path : path.path->parent_path();
-  if (!MakeDirectories(dir, reason)) {
+  std::vector<fs::path> made;
+  if (!MakeDirectories(dir, reason, made)) {
+    RemoveMade(made);
     Skip(position, reason);
     return EntryOutcome::Skipped;
   }
@@ -145,10 +147,18 @@ ZipExtractor::EntryOutcome ZipExtractor::HandleEntry(size_t position) {
     ++report_.directoriesCreated;
     return EntryOutcome::Directory;
   }
-  return WriteFile(position, *path.path);
+  const EntryOutcome outcome = WriteFile(position, *path.path);
+  // Folders made only for a file that was then not written would stay behind empty.
+  if (outcome == EntryOutcome::Skipped || outcome == EntryOutcome::Failed) RemoveMade(made);
+  return outcome;
 }
 
-bool ZipExtractor::MakeDirectories(const fs::path& dir, std::string& reason) {
+void ZipExtractor::RemoveMade(const std::vector<fs::path>& made) {
+  // Deepest first; rmdir leaves a folder that something else has meanwhile been put into.
+  for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+}
+
+bool ZipExtractor::MakeDirectories(const fs::path& dir, std::string& reason, std::vector<fs::path>& made) {
   const fs::path rel = dir.lexically_relative(target_);
   fs::path walk = target_;
   for (const fs::path& part : rel) {
@@ -160,7 +170,9 @@ bool ZipExtractor::MakeDirectories(const fs::path& dir, std::string& reason) {
         reason = "cannot inspect \"" + walk.string() + "\": " + ErrnoText(errno);
         return false;
       }
-      if (::mkdir(walk.c_str(), 0755) != 0 && errno != EEXIST) {
+      if (::mkdir(walk.c_str(), 0755) == 0) {
+        made.push_back(walk);
+      } else if (errno != EEXIST) {
         reason = "cannot create folder \"" + walk.string() + "\": " + ErrnoText(errno);
         return false;
       }

@@ -89,7 +89,9 @@ class ZipExtractor {
   enum class EntryOutcome { Written, Directory, Skipped, Failed };
   EntryOutcome HandleEntry(size_t position);
   EntryOutcome WriteFile(size_t position, const std::filesystem::path& path);
-  bool MakeDirectories(const std::filesystem::path& dir, std::string& reason);
+  // Creates the missing folders of dir, adding each one it made to made.
+  bool MakeDirectories(const std::filesystem::path& dir, std::string& reason, std::vector<std::filesystem::path>& made);
+  static void RemoveMade(const std::vector<std::filesystem::path>& made);
   void Skip(size_t position, std::string reason);
 
   ZipArchive archive_;

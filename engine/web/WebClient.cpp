@@ -92,13 +92,19 @@ void WebClient::SetConnectTimeout(double seconds) {
   connectTimeoutSeconds_ = seconds;
 }
 
+void WebClient::SetMaxBodyBytes(std::size_t bytes) {
+  if (bytes == 0) throw std::invalid_argument("the reply body limit must be above 0");
+  maxBodyBytes_ = bytes;
+}
+
 void WebClient::ClearCookies() { curl_easy_setopt(handles_->cookies, CURLOPT_COOKIELIST, "ALL"); }
 
 void WebClient::Configure(void* easyHandle) const {
   CURL* e = static_cast<CURL*>(easyHandle);
   curl_easy_setopt(e, CURLOPT_SHARE, handles_->share);
   curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // turns the cookie engine on, on the shared store
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every decoding this libcurl has
+  // Only these two; a reply in any other encoding is refused before it is decoded.
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");

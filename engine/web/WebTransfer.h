@@ -85,6 +85,9 @@ class WebTransfer {
   bool partCreated_ = false;
   // Whether this reply's body goes to the file; decided at its first byte, once the status is known.
   std::optional<bool> bodyToFile_;
+  // Why the write callback stopped the transfer (an encoding refused, a body past the limit).
+  std::string refused_;
+  std::size_t maxBody_ = 0;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

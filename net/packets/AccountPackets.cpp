@@ -260,9 +260,9 @@ std::optional<JSONObject> SC_UpdateAccount::Deserialize(std::string_view text) {
   std::optional<JSONObject> root = JSONObject::Parse(text);
   const engine::json::Value* resultValue = root ? root->GetValue("result") : nullptr;
   // The base reader marks and logs a reply it cannot read.
-  if (!resultValue || !resultValue->IsObject()) return ResPacket::Deserialize(text);
+  if (!resultValue || !resultValue->IsObject() || !ReadCode(*resultValue)) return ResPacket::Deserialize(text);
   std::optional<JSONObject> result = root->GetObject("result");
-  errCode = result->GetInt("code");
+  errCode = *ReadCode(*resultValue);
   errMsg = result->GetStr("message");
   if (errCode == kExistUdid || errCode == kExistAuid) return result;
   if (CheckError()) ShowError();

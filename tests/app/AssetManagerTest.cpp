@@ -1,4 +1,5 @@
 #include "app/AssetManager.h"
+#include "app/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ class AssetManagerTest : public shelltest::ShellTest {
     books = Address::bookdataDir;
   }
   void TearDown() override {
+    Settings::Clear();
     GD::constanceTable.clear();
     engine::WebClient::Shared().SetCaBundle({});
     ShellTest::TearDown();
@@ -248,6 +250,20 @@ TEST_F(AssetManagerTest, AFailedDownloadRemovesTheFolderAndAlerts) {
     EXPECT_NE(progress.back(), 1.0f) << package;
   }
   EXPECT_EQ(log_->Count(LogType::Error), 0) << "a failed download is no fault of the app";
+}
+
+// A package that declares more unpacked bytes than the setting allows is refused before anything
+// is written; one within it unpacks.
+TEST_F(AssetManagerTest, PackagesBeyondTheUnpackedSizeSettingAreRefused) {
+  Settings::Set("zip.maxUnpackedBytes", "3000");
+  const std::string bomb = ServeZip("bomb.zip", {{"a.bin", std::string(2000, '\0')}, {"b.bin", std::string(2000, '\0')}});
+  Download(bomb, SavePath("23"));
+  EXPECT_FALSE(fs::exists(Folder("23")));
+  EXPECT_EQ(OpenAlert(), std::make_pair(std::string("Error"), Lt::text("BOOK_DOWNLOAD_FAIL")));
+  CloseAlert();
+  Settings::Set("zip.maxUnpackedBytes", "4000");
+  Download(bomb, SavePath("23"));
+  EXPECT_EQ(engine::testing::ReadBytes((Folder("23") / "b.bin").string()), std::string(2000, '\0'));
 }
 
 TEST_F(AssetManagerTest, AFailedRedownloadRemovesTheOldBookToo) {

@@ -13,6 +13,7 @@
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UIQNBookCover.h"
 #include "net/Address.h"
+#include "net/Protocol.h"
 #include "tests/e2e/GuestLobbyTest.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
@@ -115,5 +116,49 @@ INSTANTIATE_TEST_SUITE_P(Dates, SurveyOfferTest,
                                            SurveyCase{"past", "2024-01-31 23:59:59.000", false},
                                            SurveyCase{"future", "2099-01-31 23:59:59.000", true}),
                          [](const ::testing::TestParamInfo<SurveyCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A shelf that cannot be had at lobby entry: the learner is told (the retry alert for a failed
+// transfer, the error alert for an error code), and closing it without a retry leads back to
+// the login scene with nothing left holding the screen.
+struct FailedShelfCase {
+  const char* name;
+  devserver::ReplyRule::Action how;
+};
+
+class FailedShelfTest : public LobbyShelfFlowTest, public ::testing::WithParamInterface<FailedShelfCase> {};
+
+TEST_P(FailedShelfTest, TellsTheLearnerAndReturnsToLogin) {
+  const FailedShelfCase& c = GetParam();
+  const std::string path = "/" + Protocol::QN_BOOK_LIST.packetId;
+  ASSERT_TRUE(Launch());
+  if (c.how == devserver::ReplyRule::Action::ResultCode)
+    server->AnswerResultCode(1, "down", path);
+  else  // twice: the client tries a request again once when a reused connection is cut
+    server->FailReplies(c.how, path, 2);
+  ASSERT_TRUE(Tap(kGuestButton));
+  ASSERT_TRUE(StepUntilReal([&] { return AlertShown(); })) << "no alert told the failure";
+  const std::size_t sent = server->RequestCount(path);
+  if (c.how == devserver::ReplyRule::Action::ResultCode) {
+    ASSERT_TRUE(TapAlertYes());
+  } else {
+    EXPECT_EQ(AlertText(), Lt::text("NETWORK_ERROR"));
+    ASSERT_TRUE(TapNo()) << "the retry alert offers a cancel";
+  }
+  ASSERT_TRUE(StepUntilReal([&] { return InScene("Login"); })) << "still in " << scene()->gameObject()->name;
+  EXPECT_FALSE(AlertShown());
+  EXPECT_FALSE(OverlayUp());
+  EXPECT_FALSE(HBBehaviour::screenLoading()->isShow());
+  EXPECT_EQ(server->RequestCount(path), sent) << "cancel sends nothing again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailedShelfTest,
+                         ::testing::Values(FailedShelfCase{"Status500", devserver::ReplyRule::Action::Status500},
+                                           FailedShelfCase{"ConnectionCut", devserver::ReplyRule::Action::Reset},
+                                           FailedShelfCase{"ErrorCode", devserver::ReplyRule::Action::ResultCode}),
+                         [](const ::testing::TestParamInfo<FailedShelfCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -277,6 +277,8 @@ TEST_F(GSConnTest, ReplyThatIsNotJsonFailsThroughTheNetworkErrorPath) {
   const std::vector<Case> cases = {
       {"not JSON", "<html>Bad gateway</html>"},
       {"JSON without a result object", R"({"status":"ok"})"},
+      {"code that is no number", R"({"result":{"code":"zero"}})"},
+      {"result without a code", R"({"result":{"data":{}}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -565,6 +567,21 @@ TEST_F(GSConnTest, LoggedRequestsAndRepliesLeaveOutSecrets) {
   EXPECT_NE(GSConn::LastReq.find("&pwd=&udid="), std::string::npos) << GSConn::LastReq;
   EXPECT_NE(GSConn::LastReq.find("tablet"), std::string::npos) << "the rest of the device information stays";
   EXPECT_NE(GSConn::LastReq.find("kid%40example.com"), std::string::npos);
+}
+
+// A long reply is handled whole but logged only by its first few KB and its length.
+TEST_F(GSConnTest, ALongReplyIsLoggedByItsStartAndItsLength) {
+  const std::string filler(200000, 'k');
+  const std::string body = Envelope(0, R"({"filler":")" + filler + R"("})");
+  ReplyJson(PathOf(Protocol::GET_ROOM_INFO), body);
+  engine::Ref<PacketWaiter> waiter = conn->Send(Make<CS_GetRoomInfo>());
+  Caller* caller = NewCaller();
+  caller->Wait(waiter);
+  ASSERT_TRUE(StepUntilReal([&] { return caller->done; }));
+  EXPECT_FALSE(caller->isError);
+  EXPECT_LT(GSConn::LastRes.size(), 8192u);
+  EXPECT_NE(GSConn::LastRes.find("bytes in all"), std::string::npos) << GSConn::LastRes.substr(0, 200);
+  for (const auto& line : log_->lines()) EXPECT_LT(line.text.size(), 8192u);
 }
 
 TEST_F(GSConnTest, WaiterAutoReleasesAnUntakenReplyAfterFiveSeconds) {

@@ -194,6 +194,15 @@ engine::Routine AssetManager::DownloadBook(std::string uri, std::string savePath
       FailDownload(download, book->folder, extractor.Error());
       co_return;
     }
+    // Only an entry that would land outside the book folder may be left out; a damaged or
+    // unwritable one leaves the book incomplete.
+    const auto damaged = std::find_if(extractor.Skipped().begin(), extractor.Skipped().end(),
+                                      [](const engine::ZipSkipped& skipped) { return !skipped.leadsOutside; });
+    if (damaged != extractor.Skipped().end()) {
+      guard.armed = false;
+      FailDownload(download, book->folder, "entry \"" + damaged->name + "\": " + damaged->reason);
+      co_return;
+    }
     // Folder entries and skipped entries count as handled, so the last report is 1.
     const bool done = progress.state == engine::ZipExtractor::State::Done;
     report(done || entries == 0 ? 1.0f

@@ -250,6 +250,32 @@ TEST_F(AssetManagerTest, AFailedDownloadRemovesTheFolderAndAlerts) {
   EXPECT_EQ(log_->Count(LogType::Error), 0) << "a failed download is no fault of the app";
 }
 
+// An entry that fails its check or cannot be written leaves a book with a missing page or
+// sound: the whole download fails rather than a damaged book counting as downloaded.
+TEST_F(AssetManagerTest, ADamagedOrUnwritableEntryFailsTheDownload) {
+  const std::string marker = "MARKER-0123456789";
+  std::string corrupt = testsupport::ZipBytes({{"a.txt", "a"}, {"b.bin", "xx" + marker + "yy", ZipItem::File, true},
+                                               {"c.txt", "c"}});
+  corrupt[corrupt.find(marker)] ^= 0x20;  // the stored data no longer matches its CRC
+  ServeBytes("/pkg/crc.zip", corrupt);
+  struct Case {
+    const char* what;
+    std::string uri;
+  } cases[] = {
+      {"CRC", server->Url("/pkg/crc.zip")},
+      {"a file where a folder must go", ServeZip("inway.zip", {{"pages", "file"}, {"pages/p1.json", "{}"}})},
+      {"a folder where a file must go", ServeZip("isdir.zip", {{"pages/p1.json", "{}"}, {"pages", "file"}})},
+  };
+  for (const Case& c : cases) {
+    CloseAlert();
+    Download(c.uri, SavePath("23"));
+    EXPECT_FALSE(fs::exists(Folder("23"))) << c.what;
+    EXPECT_FALSE(assets->isBookDownloading()) << c.what;
+    EXPECT_EQ(OpenAlert(), std::make_pair(std::string("Error"), Lt::text("BOOK_DOWNLOAD_FAIL"))) << c.what;
+    EXPECT_NE(progress.back(), 1.0f) << c.what;
+  }
+}
+
 TEST_F(AssetManagerTest, AFailedRedownloadRemovesTheOldBookToo) {
   MakeBook(Folder("22"), DateTime(2026, 1, 1));
   ServeBytes("/pkg/gone.zip", "", 404);

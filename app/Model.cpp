@@ -316,6 +316,7 @@ engine::Routine Model::SetAvatar(Avatar avatar) {
 
 void Model::Logout() {
   if (_saveData) _saveData->SignOut();
+  if (_gsconn) _gsconn->auth.Clear();  // the signed-out session must not go out again
   _userInfo.reset();
   _curAvatar.reset();
 }

@@ -154,7 +154,7 @@ void GSConn::SetHeaders(engine::WebRequest& web, ReqPacket& packet) {
   if (row.fromData != FromData::File) web.SetRequestHeader("Content-Type", "application/x-www-form-urlencoded");
   if (packet.customHeader)
     for (const auto& [name, value] : *packet.customHeader) web.SetRequestHeader(name, value);
-  if (ownHost && auth.isSession() && !hasCookie) web.SetRequestHeader("Cookie", SessionCookie::CookieHeader(auth));
+  if (ownHost && auth.isSession()) web.SetRequestHeader("Cookie", SessionCookie::CookieHeader(auth));
 }
 
 engine::WebRequest GSConn::StartTransfer(const QueuedRequest& request) {
@@ -176,6 +176,7 @@ engine::WebRequest GSConn::StartTransfer(const QueuedRequest& request) {
 
   engine::WebRequest web = row.fromData == FromData::File ? engine::WebRequest::Post(address, ToForm(packet.formData))
                                                           : engine::WebRequest(std::string(row.typeStr()), address);
+  web.SetCookieStore(false);
   SetHeaders(web, packet);
   if (row.fromData != FromData::File && !text.empty()) web.SetBody(text, "application/x-www-form-urlencoded");
   web.Send(webClient());

@@ -115,6 +115,12 @@ void WebRequest::SetDownloadFile(std::filesystem::path path) {
   t.downloadPath = std::move(path);
 }
 
+void WebRequest::SetCookieStore(bool use) {
+  WebTransfer& t = transfer();
+  RequireSetup(t);
+  t.cookieStore = use;
+}
+
 void WebRequest::Send() { Send(WebClient::Shared()); }
 
 void WebRequest::Send(WebClient& client) {

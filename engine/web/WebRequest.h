@@ -69,6 +69,9 @@ class WebRequest {
   // "<path>.part" and renamed when the transfer succeeds; on failure nothing is left behind.
   // An error reply (status 400 or more) leaves the file alone; its body is kept in text().
   void SetDownloadFile(std::filesystem::path path);
+  // Leaves the client's cookie store out of this request: none of its cookies go out and the
+  // reply's cookies are not kept, so a "Cookie" header set here is the only one sent.
+  void SetCookieStore(bool use);
 
   // Starts the transfer on the shared client, or on the given one (which must outlive the
   // transfer or close it first). Errors found before anything goes out (the download file cannot

@@ -106,7 +106,7 @@ bool WebTransfer::SetUp() {
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &WebTransfer::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
-  client_->Configure(e);
+  client_->Configure(e, cookieStore);
 
   std::vector<WebRequest::Header> sent;
   for (const auto& h : headers) {

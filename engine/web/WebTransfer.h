@@ -46,6 +46,7 @@ class WebTransfer {
   std::string bodyType;
   std::optional<MultipartForm> form;
   std::filesystem::path downloadPath;
+  bool cookieStore = true;
 
   // State.
   Stage stage = Stage::Setup;

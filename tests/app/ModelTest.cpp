@@ -264,7 +264,9 @@ TEST_F(ModelTest, SignedInUserAndCurrentCharacter) {
             SaveData::GetStr(SaveDataKey::IS_SURVEY));
   EXPECT_TRUE(SaveData().isSurvey);
 
+  model->gsconn()->auth = {"XRSESSION", "signed-in;"};
   model->Logout();
+  EXPECT_FALSE(model->gsconn()->auth.isSession()) << "the old session would go out with the next request";
   EXPECT_EQ(model->userInfo(), nullptr);
   EXPECT_EQ(model->curAvatar(), nullptr);
   EXPECT_EQ(NetContext::State().user(), nullptr);

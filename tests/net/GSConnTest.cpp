@@ -458,7 +458,7 @@ TEST_F(GSConnTest, SessionCookieIsTakenFromSuccessfulRepliesOnly) {
   EXPECT_FALSE(conn->hasCookie);
   EXPECT_EQ(conn->auth.data, "saved;");
 
-  // A successful one: taken, kept, saved, and from then on the engine's store carries it.
+  // A successful one: taken, kept, saved, and sent from then on.
   ReplyJson(PathOf(Protocol::LOGIN), Envelope(0, R"({"user":{}})"), {"XRSESSION=fresh; path=/"});
   w = conn->Send(Make<CS_Login>());
   ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; }));
@@ -482,6 +482,40 @@ TEST_F(GSConnTest, SessionCookieIsTakenFromSuccessfulRepliesOnly) {
   w = conn->Send(Make<CS_Logout>());
   ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; }));
   EXPECT_FALSE(server->Requests().back().HasHeader("Cookie"));
+}
+
+// The app's rules alone decide the cookie: one header, the one the transport writes, and never
+// one the app refused.
+TEST_F(GSConnTest, EveryRequestCarriesExactlyTheSessionTheAppKeeps) {
+  conn->auth = {"XRSESSION", "saved;"};
+  ReplyJson(PathOf(Protocol::GET_ROOM_INFO), Envelope(106), {"XRSESSION=refused; path=/"});
+  ReplyJson(PathOf(Protocol::LOGIN), Envelope(0, R"({"user":{}})"), {"XRSESSION=fresh; path=/"});
+  const std::string provider = "/provider/naver/v1/nid/me";
+  ReplyJson(provider, R"({"response":{"id":"n1"}})");
+  struct Step {
+    const Protocol* row;
+    const char* cookie;  // the one Cookie header the request carries; null for none
+  } steps[] = {
+      {&Protocol::GET_ROOM_INFO, "XRSESSION=saved;"},  // its reply's cookie is refused
+      {&Protocol::GET_ROOM_INFO, "XRSESSION=saved;"},
+      {&Protocol::LOGIN, "XRSESSION=saved;"},  // its reply's cookie is taken
+      {&Protocol::GET_ROOM_INFO, "XRSESSION=fresh;"},
+      {&Protocol::NAVER_USER_PROFILE, nullptr},  // a provider row on the API's host
+  };
+  for (const Step& step : steps) {
+    engine::Ref<PacketWaiter> w;
+    if (step.row == &Protocol::LOGIN) w = conn->Send(Make<CS_Login>());
+    else if (step.row == &Protocol::GET_ROOM_INFO) w = conn->Send(Make<CS_GetRoomInfo>());
+    else w = conn->Send(std::make_shared<ReqPacket>(*step.row));
+    ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; })) << step.row->name;
+    const testsupport::SeenRequest seen = server->Requests().back();
+    if (!step.cookie) {
+      EXPECT_FALSE(seen.HasHeader("Cookie")) << step.row->name << ": " << seen.Header("Cookie");
+      continue;
+    }
+    EXPECT_EQ(seen.HeaderCount("Cookie"), 1u) << step.row->name;
+    EXPECT_EQ(seen.Header("Cookie"), step.cookie) << step.row->name;
+  }
 }
 
 TEST_F(GSConnTest, ProviderEndpointsGetNeitherTokenNorCookieAndTheirCookiesAreNotTaken) {

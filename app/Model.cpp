@@ -33,6 +33,7 @@
 #include "net/packets/UserInfo.h"
 #include "ui/Alert.h"
 #include "ui/CountryObject.h"
+#include "ui/ImageCache.h"
 #include "ui/Lt.h"
 #include "ui/PrevLt.h"
 #include "ui/Utils.h"
@@ -151,6 +152,10 @@ void Model::InstallHooks() {
     return model ? model->GetDeviceInfo() : JSONObject();
   };
   AppHooks::viemoToken = [] { return Settings::Get("secret.videoAccessToken"); };
+  ImageCache::saveDataSource = [] {
+    Model* model = instance();
+    return model ? model->_saveData.get() : nullptr;
+  };
 }
 
 void Model::RemoveHooks() {
@@ -163,6 +168,7 @@ void Model::RemoveHooks() {
   AppHooks::enterScene = nullptr;
   NetHooks::getDeviceInfo = nullptr;
   AppHooks::viemoToken = nullptr;
+  ImageCache::saveDataSource = nullptr;
   AT::Bind(nullptr, nullptr);
 }
 

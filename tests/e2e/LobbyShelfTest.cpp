@@ -48,7 +48,42 @@ class LobbyShelfFlowTest : public apptest::AppBackendTest {
     return ok;
   }
   bool TapNo() { return Tap(Alert::instance()->btnNo->gameObject()); }
+  bool CoversLoaded() {
+    return StepUntilReal([&] {
+      if (!menu() || menu()->uiBookCoverList().empty()) return false;
+      for (const auto& tile : menu()->uiBookCoverList())
+        if (!tile->isDownImage) return false;
+      return true;
+    });
+  }
+  // The backend's requests for every sample cover (its path without the version query).
+  std::size_t CoverRequests() const {
+    std::size_t n = 0;
+    for (const auto& course : devserver::BookContent::SampleCourses()) {
+      const std::string path = devserver::BookContent::CoverPath(course);
+      n += server->RequestCount(path.substr(0, path.find('?')));
+    }
+    return n;
+  }
 };
+
+// Covers are fetched once; the versions are kept, so a relaunch reads them from the device.
+TEST_F(LobbyShelfFlowTest, AnUnchangedCoverIsNotFetchedAgainAfterARelaunch) {
+  ASSERT_TRUE(SignInAsGuest());
+  ASSERT_TRUE(CoversLoaded());
+  const std::size_t first = CoverRequests();
+  EXPECT_EQ(first, devserver::BookContent::SampleCourses().size());
+
+  ASSERT_TRUE(Relaunch());
+  ASSERT_TRUE(Tap(kGuestButton));
+  ASSERT_TRUE(StepUntilReal([&] {
+    auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+    return lobby && lobby->isInit && menu() && !menu()->isRunningActions();
+  }));
+  ASSERT_TRUE(CoversLoaded());
+  EXPECT_EQ(CoverRequests(), first);
+  EXPECT_FALSE(OverlayUp());
+}
 
 TEST_F(LobbyShelfFlowTest, GuestSeesTheShelfDownloadsABookDeletesItAndIsToldOfAFailedDownload) {
   ASSERT_TRUE(SignInAsGuest());

@@ -17,6 +17,7 @@
 #include "app/SceneLoader.h"
 #include "app/SceneType.h"
 #include "app/Settings.h"
+#include "app/SoundManager.h"
 #include "app/Version.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -156,6 +157,12 @@ void Model::InstallHooks() {
     Model* model = instance();
     return model ? model->_saveData.get() : nullptr;
   };
+  // The live record: the settings screen changes volumes before it saves.
+  SoundManager::optionSource = [] {
+    Model* model = instance();
+    if (model && model->_saveData) return model->_saveData->option;
+    return SaveData::GetClass<Option>(SaveDataKey::OPTION).value_or(Option());
+  };
 }
 
 void Model::RemoveHooks() {
@@ -169,6 +176,7 @@ void Model::RemoveHooks() {
   NetHooks::getDeviceInfo = nullptr;
   AppHooks::viemoToken = nullptr;
   ImageCache::saveDataSource = nullptr;
+  SoundManager::optionSource = nullptr;
   AT::Bind(nullptr, nullptr);
 }
 

@@ -10,6 +10,9 @@
 #include "app/MobileManager.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
+#include "app/SoundManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/codec/Base64.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -271,6 +274,26 @@ TEST_F(ModelTest, SignedInUserAndCurrentCharacter) {
   EXPECT_EQ(model->curAvatar(), nullptr);
   EXPECT_EQ(NetContext::State().user(), nullptr);
   EXPECT_FALSE(NetContext::State().avatar());
+}
+
+// Volumes follow the model's live record, not what was last stored.
+TEST_F(ModelTest, SoundFollowsTheLiveSoundOptions) {
+  Option stored;
+  stored.bgmScale = 0.9f;
+  stored.effectScale = 0.9f;
+  SaveData::Set(SaveDataKey::OPTION, stored);
+  Model* model = CreateModel();
+  model->saveData()->option.bgmScale = 0.3f;
+  model->saveData()->option.effectScale = 0.4f;
+  model->saveData()->option.bgm = false;
+  SoundManager* sound = SoundManager::instance();
+  EXPECT_FLOAT_EQ(sound->soundSource().volume(), 0.3f);
+  EXPECT_FLOAT_EQ(sound->effSource().volume(), 0.4f);
+  sound->bgmSource().SetClip(engine::AudioClip::Create("music", 44100, 1, 44100));
+  sound->bgmSource().Play();
+  SoundManager::PauseBGM();
+  SoundManager::ResumeBGM();
+  EXPECT_FALSE(sound->bgmSource().isPlaying()) << "music is off in the live record";
 }
 
 TEST_F(ModelTest, DeviceInformation) {

@@ -62,6 +62,14 @@ class UIJoinPageTest : public apptest::AppBackendTest {
     ASSERT_TRUE(TypeInto(W("goInfo/phone/inp"), phone));
   }
   std::size_t Requests(const Protocol& row) const { return server->RequestCount("/" + row.packetId); }
+  // Opens the wizard, fills the first step, agrees to everything and asks for the account.
+  void RegisterAgreeingToAll(const std::string& email) {
+    OpenWizard();
+    Fill(email, "pass1234", "pass1234", "01012345678");
+    ASSERT_TRUE(Tap(W("btnNext")));
+    ASSERT_TRUE(Tap(W("goTerms/tglAllAgree")));
+    ASSERT_TRUE(Tap(W("btnNext")));
+  }
 };
 
 TEST_F(UIJoinPageTest, TheFirstStepShowsTheFirstFailingChecksNoticeOnItsFieldOnly) {
@@ -192,6 +200,46 @@ TEST_F(UIJoinPageTest, RequiredTermsGateTheRequestAndMarketingIsLeftOutWhenOff) 
   EXPECT_EQ(request->fields.Get("agree_info"), R"({"AGREE_PLAY":1,"AGREE_PRIVACY":1})");
   EXPECT_EQ(request->fields.Get("udid"), "kid@example.com");
   EXPECT_EQ(request->fields.Get("phone_num"), "01012345678");
+}
+
+// The agreement goes out as the toggles stand at each try, not as they stood at the first.
+TEST_F(UIJoinPageTest, AConsentSwitchedOffAfterAFailedTryIsNotSent) {
+  server->AnswerResultCode(1, "try later", "/" + Protocol::REGISTER.packetId);
+  RegisterAgreeingToAll("kid@example.com");
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown(); }, 5));
+  auto first = server->LastRequest("/" + Protocol::REGISTER.packetId);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->fields.Get("agree_info"), R"({"AGREE_PLAY":1,"AGREE_PRIVACY":1,"AGREE_MARKETING":1})");
+  ASSERT_TRUE(TapAlertYes());
+  EXPECT_TRUE(Shown(W("goTerms")));
+
+  ASSERT_TRUE(Tap(W("goTerms/tglMarketing")));
+  ASSERT_TRUE(Tap(W("btnNext")));
+  ASSERT_TRUE(StepUntilReal([] { return Shown(W("goComplete")); }, 5));
+  auto second = server->LastRequest("/" + Protocol::REGISTER.packetId);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->fields.Get("agree_info"), R"({"AGREE_PLAY":1,"AGREE_PRIVACY":1})");
+}
+
+// A wizard that went through its confirmation once can be gone through again.
+TEST_F(UIJoinPageTest, AWizardReopenedAfterItsConfirmationCanGoOn) {
+  // The sign-in after the confirmation is refused, so the learner stays on the login page.
+  server->AnswerResultCode(1, "try later", "/" + Protocol::LOGIN.packetId);
+  RegisterAgreeingToAll("kid@example.com");
+  ASSERT_TRUE(StepUntilReal([] { return Shown(W("goComplete")); }, 5));
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown(); }, 15));
+  ASSERT_TRUE(TapAlertYes());
+  engine::testing::PressBack();
+  ASSERT_TRUE(StepUntilReal([] { return !Shown(kWizard); }, 5));
+
+  ASSERT_TRUE(Tap("UILogin/UILoginPage/window/links/btnJoin"));
+  ASSERT_TRUE(Shown(W("goInfo")));
+  EXPECT_TRUE(Shown(W("btnNext")));
+  Fill("kid2@example.com", "pass1234", "pass1234", "010");
+  ASSERT_TRUE(Tap(W("btnNext")));
+  EXPECT_TRUE(Shown(W("goTerms")));
+  EXPECT_TRUE(Shown(W("btnNext")));
+  EXPECT_FALSE(OverlayUp());
 }
 
 TEST_F(UIJoinPageTest, BackMovesOneStepAndTheConfirmationCannotBeClosed) {

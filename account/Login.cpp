@@ -175,7 +175,12 @@ engine::Routine Login::OnCS_snsLogin(LoginType type, std::string udid, std::stri
   page->ShowGuestWarning([self, reply, type] {
     Model* m = Model::instance();
     if (!self || !m) return;
+    // The reply saved the new member's session; signing the guest out must not take it away.
+    // (The guest cannot be signed out before the request: a new provider account links it.)
+    const AuthSession session = m->saveData()->authSession;
     m->Logout();
+    m->saveData()->authSession = session;
+    if (GSConn* conn = GSConn::instance()) conn->auth = session;
     m->saveData()->SetLogin(type);
     self->LoginAction(*reply);
   });

@@ -467,6 +467,12 @@ TEST_F(LoginSceneTest, AKnownProviderAccountReplacesAHeldGuestAfterTheWarning) {
   EXPECT_EQ(saveData()->loginType, LoginType::Google);
   EXPECT_NE(std::find(saveData()->lastLogin.begin(), saveData()->lastLogin.end(), LoginType::Google),
             saveData()->lastLogin.end());
+  // The new member's session was kept, so the next start signs in with it.
+  const std::string member = UserNo();
+  ASSERT_TRUE(Relaunch());
+  ASSERT_TRUE(ReachLobby());
+  EXPECT_EQ(Requests(Protocol::SESSION_LOGIN), 1u);
+  EXPECT_EQ(UserNo(), member);
   ExpectNoErrorsLogged();
 }
 

@@ -7,6 +7,7 @@
 #include "app/ScreenLoading.h"
 #include "devserver/BookContent.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/Text.h"
 #include "lobby/Lobby.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UILobby.h"
@@ -71,6 +72,8 @@ class LobbyShelfFlowTest : public apptest::AppBackendTest {
 TEST_F(LobbyShelfFlowTest, AnUnchangedCoverIsNotFetchedAgainAfterARelaunch) {
   ASSERT_TRUE(SignInAsGuest());
   ASSERT_TRUE(CoversLoaded());
+  for (const engine::Text* text : scene()->gameObject()->GetComponentsInChildren<engine::Text>(true))
+    EXPECT_NE(text->text().rfind("[ ", 0), 0u) << "a raw text key on the lobby: " << text->text();
   const std::size_t first = CoverRequests();
   EXPECT_EQ(first, devserver::BookContent::SampleCourses().size());
 

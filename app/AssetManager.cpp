@@ -97,6 +97,11 @@ AssetManager* AssetManager::Instance() {
   return instance_.get();
 }
 
+bool AssetManager::IsFilling(const fs::path& folder) {
+  const AssetManager* self = instance_.get();
+  return self && !self->_savePath.empty() && fs::path(self->_savePath).parent_path() == folder;
+}
+
 engine::Routine AssetManager::LoadConstance() {
   engine::WebRequest request =
       engine::WebRequest::Get(Address::constanceUri + std::to_string(engine::DateTime::Now().Ticks()));

@@ -24,6 +24,7 @@
 #include "tests/support/ZipBuilder.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
+#include "ui/Utils.h"
 
 namespace fs = std::filesystem;
 using engine::DateTime;
@@ -323,6 +324,24 @@ TEST_F(AssetManagerTest, CancellingWhileUnpackingRemovesTheFolder) {
   EXPECT_FALSE(handle.IsRunning());
   EXPECT_FALSE(fs::exists(Folder("40"))) << "nothing is unpacked after the cancel";
   EXPECT_LT(progress.back(), 1.0f);
+}
+
+// The shelf checks its books while one downloads; the book being filled is not there yet and is
+// left to the downloader.
+TEST_F(AssetManagerTest, ABookCheckedWhileItDownloadsOrUnpacksIsLeftAlone) {
+  server->ReplyDelayed("/pkg/slow.zip", std::chrono::milliseconds(200), testsupport::ZipBytes(Files(30)));
+  const auto handle = Start(server->Url("/pkg/slow.zip"), SavePath("42"));
+  StepFrames(1);
+  ASSERT_TRUE(assets->isBookDownloading());
+  EXPECT_FALSE(Utils::CheckDownBook(fs::path(SavePath("42")), DateTime(2000, 1, 1))) << "downloading";
+  EXPECT_TRUE(fs::exists(Folder("42")));
+  StepIntoUnpacking();
+  EXPECT_FALSE(Utils::CheckDownBook(fs::path(SavePath("42")), DateTime(2000, 1, 1))) << "unpacking";
+  ASSERT_TRUE(fs::exists(Folder("42")));
+  Finish(handle);
+  EXPECT_EQ(progress.back(), 1.0f);
+  EXPECT_TRUE(Utils::CheckDownBook(fs::path(SavePath("42")), DateTime(2000, 1, 1)));
+  EXPECT_TRUE(fs::exists(Folder("42") / "f29.txt"));
 }
 
 TEST_F(AssetManagerTest, CancellingWhileDownloadingStopsTheDownload) {

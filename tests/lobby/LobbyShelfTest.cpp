@@ -6,6 +6,7 @@
 
 #include "app/AppComponents.h"
 #include "app/AssetManager.h"
+#include "app/BookStamp.h"
 #include "app/ScreenLoading.h"
 #include "devserver/BookContent.h"
 #include "devserver/FormFields.h"
@@ -143,6 +144,26 @@ TEST_F(LobbyShelfTest, DownloadThenDeleteABook) {
   EXPECT_FALSE(fs::exists(fs::path(Address::GetVexmoorPath(cover->bookCover())).parent_path()));
   EXPECT_TRUE(cover->goDown->activeSelf());
   EXPECT_FALSE(cover->btnDelete->gameObject()->activeSelf());
+}
+
+// Opening a book marks it used, so the books removed first to make room are the ones least
+// recently opened.
+TEST_F(LobbyShelfTest, OpeningADownloadedBookMarksItUsed) {
+  const auto course = devserver::BookContent::SampleCourses()[0];
+  const fs::path folder =
+      fs::path(Address::GetVexmoorPath(devserver::BookContent::PackagePath(course), course.courseId)).parent_path();
+  ASSERT_FALSE(folder.empty());
+  fs::create_directories(folder);
+  const engine::DateTime longAgo(2020, 1, 1);
+  ASSERT_TRUE(BookStamp::Write(folder, BookStamp{engine::DateTime::Now(), longAgo}));
+  ASSERT_TRUE(LoadLobby());
+  UILobbyMenu* m = menu();
+  ASSERT_TRUE(StepUntilReal([&] { return !m->isRunningActions(); }));
+  UIQNBookCover* cover = m->uiBookCoverList()[0].get();
+  ASSERT_FALSE(cover->goDown->activeSelf()) << "the book counts as downloaded";
+  ASSERT_EQ(BookStamp::LastUsed(folder), longAgo);
+  ASSERT_TRUE(engine::testing::Click(cover->btnCover->gameObject()));
+  EXPECT_EQ(BookStamp::LastUsed(folder), engine::DateTime::Now());
 }
 
 TEST_F(LobbyShelfTest, AFailedDownloadIsToldAsAFailure) {

@@ -139,6 +139,12 @@ engine::Routine Login::OnCS_emailLogin(std::string id, std::string pw) {
   co_await waiter->WaitForPacket();
   const bool failed = waiter->isError();
   auto reply = waiter->GetPacket<SC_Login>();
+  // The reply base shows nothing for 50, which the provider paths answer with registration;
+  // here it is an address the backend does not know, and the learner must be told.
+  if (reply && reply->errCode == 50) {
+    reply->ShowError();
+    co_return;
+  }
   if (failed || !reply) co_return;
   LoginAction(*reply);
 }

@@ -140,7 +140,14 @@ class LoginSceneTest : public apptest::AppBackendTest {
   }
 
   // The save record a previous run left.
+  // Changes the stored record, and the running app's own copy too, which it saves again
+  // whenever it changes (a cover's version, say).
   static void Saved(const std::function<void(SaveData&)>& fill) {
+    if (Model* model = Model::instance(); model && model->saveData()) {
+      fill(*model->saveData());
+      model->saveData()->Save();
+      return;
+    }
     SaveData saveData;
     fill(saveData);
     saveData.Save();

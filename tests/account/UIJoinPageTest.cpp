@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "account/UITerms.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
+#include "app/SceneBase.h"
 #include "engine/device/Application.h"
 #include "engine/gui/Input.h"
 #include "engine/gui/InputField.h"
@@ -71,6 +74,25 @@ class UIJoinPageTest : public apptest::AppBackendTest {
     ASSERT_TRUE(Tap(W("btnNext")));
   }
 };
+
+// A Korean or Chinese device shows no English on the login page, the wizard or the terms:
+// every label there has a text key. Names (the app's, the providers') and the address example
+// stay as they are.
+TEST_F(UIJoinPageTest, NoEnglishLabelOnAKoreanOrChineseDevice) {
+  const std::set<std::string> names = {"Quendle", "Naver", "Kakao", "Google", "Facebook", "Apple",
+                                       "name@example.com", "Loading"};
+  for (engine::SystemLanguage language : {engine::SystemLanguage::Korean, engine::SystemLanguage::Chinese}) {
+    engine::Application::SetSystemLanguage(language);
+    ASSERT_TRUE(Relaunch());
+    for (const engine::Text* text : scene()->gameObject()->GetComponentsInChildren<engine::Text>(true)) {
+      const std::string& shown = text->text();
+      if (names.count(shown)) continue;
+      const bool word = std::regex_search(shown, std::regex("[A-Za-z]{3,}"));
+      EXPECT_FALSE(word) << static_cast<int>(language) << ": " << text->gameObject()->name << " shows \"" << shown << "\"";
+    }
+  }
+  engine::Application::SetSystemLanguage(std::nullopt);
+}
 
 TEST_F(UIJoinPageTest, TheFirstStepShowsTheFirstFailingChecksNoticeOnItsFieldOnly) {
   struct Case {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "app/SceneBase.h"
 #include "app/ScreenLoading.h"
 #include "devserver/BookContent.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/Text.h"
 #include "lobby/Lobby.h"
@@ -67,6 +70,32 @@ class LobbyShelfFlowTest : public apptest::AppBackendTest {
     return n;
   }
 };
+
+// The lobby's buttons and the dialogs over it click like the sign-in screens do.
+TEST_F(LobbyShelfFlowTest, LobbyAndDialogButtonsClick) {
+  ASSERT_TRUE(SignInAsGuest());
+  auto clicks = [&] {
+    int n = 0;
+    for (const auto& played : engine().audio().mixer().History()) n += played.oneShot && played.clip == "eff_click";
+    return n;
+  };
+  UIQNBookCover* cover = menu()->uiBookCoverList()[0].get();
+  struct Press {
+    const char* what;
+    std::function<engine::GameObject*()> target;
+  } presses[] = {
+      {"a tile's download button", [&] { return cover->btnDown->gameObject(); }},
+      {"the alert's no button", [&] { return Alert::instance()->btnNo->gameObject(); }},
+  };
+  for (const Press& press : presses) {
+    const int before = clicks();
+    ASSERT_TRUE(Tap(press.target())) << press.what;
+    StepFramesReal(2);
+    EXPECT_EQ(clicks(), before + 1) << press.what;
+  }
+  EXPECT_FALSE(AlertShown());
+  EXPECT_FALSE(OverlayUp());
+}
 
 // Covers are fetched once; the versions are kept, so a relaunch reads them from the device.
 TEST_F(LobbyShelfFlowTest, AnUnchangedCoverIsNotFetchedAgainAfterARelaunch) {

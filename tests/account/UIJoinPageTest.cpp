@@ -250,9 +250,8 @@ TEST_F(UIJoinPageTest, AWizardReopenedAfterItsConfirmationCanGoOn) {
   RegisterAgreeingToAll("kid@example.com");
   ASSERT_TRUE(StepUntilReal([] { return Shown(W("goComplete")); }, 5));
   ASSERT_TRUE(StepUntilReal([] { return AlertShown(); }, 15));
+  ASSERT_TRUE(StepUntilReal([] { return !Shown(kWizard); }, 5)) << "the wizard closes";
   ASSERT_TRUE(TapAlertYes());
-  engine::testing::PressBack();
-  ASSERT_TRUE(StepUntilReal([] { return !Shown(kWizard); }, 5));
 
   ASSERT_TRUE(Tap("UILogin/UILoginPage/window/links/btnJoin"));
   ASSERT_TRUE(Shown(W("goInfo")));
@@ -262,6 +261,22 @@ TEST_F(UIJoinPageTest, AWizardReopenedAfterItsConfirmationCanGoOn) {
   EXPECT_TRUE(Shown(W("goTerms")));
   EXPECT_TRUE(Shown(W("btnNext")));
   EXPECT_FALSE(OverlayUp());
+}
+
+// The backend restarted during the confirmation and no longer knows the new account: the
+// learner is told, and the login page is usable again.
+TEST_F(UIJoinPageTest, ASignInThatFailsAfterTheConfirmationLeavesTheLoginPageUsable) {
+  RegisterAgreeingToAll("kid@example.com");
+  ASSERT_TRUE(StepUntilReal([] { return Shown(W("goComplete")); }, 5));
+  server->ResetControls();
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown(); }, 15));
+  EXPECT_EQ(AlertText().rfind(Lt::text("NOT_EXIST_USER_MESSAGE"), 0), 0u) << AlertText();
+  ASSERT_TRUE(StepUntilReal([] { return !Shown(kWizard); }, 5)) << "the wizard closes";
+  ASSERT_TRUE(TapAlertYes());
+  EXPECT_FALSE(OverlayUp());
+  EXPECT_TRUE(InScene("Login"));
+  ASSERT_TRUE(Tap("UILogin/UILoginPage/window/links/btnJoin")) << "the page takes taps again";
+  EXPECT_TRUE(Shown(W("goInfo")));
 }
 
 TEST_F(UIJoinPageTest, BackMovesOneStepAndTheConfirmationCannotBeClosed) {

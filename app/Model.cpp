@@ -397,7 +397,13 @@ engine::Routine Model::CheckVersion() {
 
 void Model::ShowUpdateAlert(const VersionData& entry) {
   const UpdateType type = entry.type;
-  AlertAction action = [type](bool yes) {
+  AlertAction action = [type, entry](bool yes) {
+    if (Alert::isReplacing()) {
+      // Not answered: a required update is asked again once the alert that pushed it aside has
+      // gone, rather than quitting under it.
+      if (Model* model = instance(); model && type != UpdateType::A) model->StartRoutine(model->AskUpdateAgain(entry));
+      return;
+    }
     if (yes) engine::Application::OpenURL(StorePageUrl());
     if (type == UpdateType::B) engine::Application::Quit();
   };
@@ -405,6 +411,12 @@ void Model::ShowUpdateAlert(const VersionData& entry) {
     Alert::Show(Lt::text("NOTICE"), Lt::text("ASK_UPDATE"), std::move(action), AlertType::YesNo, "im_alert");
   else
     Alert::Show(Lt::text("NOTICE"), Lt::text("APP_UPDATE_MSG"), std::move(action), AlertType::Yes, "im_alert");
+}
+
+engine::Routine Model::AskUpdateAgain(VersionData entry) {
+  co_await engine::NextFrame();
+  co_await Alert::WaitForAlert();
+  ShowUpdateAlert(entry);
 }
 
 engine::Routine Model::ServerCheck(bool* passed) {

@@ -283,6 +283,8 @@ void GSConn::OnReply(const QueuedRequest& request, const engine::WebRequest& web
   }
   dispatching_ = nullptr;
   if (!dispatched_) {
+    // Kept on purpose: a reply nobody reads fails its waiter, rather than leave it and the
+    // overlay up for good.
     engine::Debug::LogWarning("Reply [" + name + "] has no handler; its request fails");
     HideLoading();
     FailRequest(request);

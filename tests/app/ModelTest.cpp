@@ -120,6 +120,25 @@ TEST_F(ModelTest, UpdateAlertOffersOrRequiresTheUpdate) {
   }
 }
 
+// Pushed aside by another alert, a required update was not answered: no quit, and it is asked
+// again once that alert has gone.
+TEST_F(ModelTest, ARequiredUpdateAlertReplacedByAnotherIsAskedAgain) {
+  SetVersionList(*server, R"([{"ver":"1.2.0","update_type":"B"}])");
+  Model* model = CreateModel();
+  StartLoadGame(model);
+  ASSERT_TRUE(StepUntilReal(AlertShown));
+  ASSERT_EQ(AlertText(), Lt::text("APP_UPDATE_MSG"));
+  Alert::Show("Network", "Try again?", AlertAction(), AlertType::Yes);
+  StepFrames(2);
+  EXPECT_FALSE(engine::Application::isQuitRequested());
+  EXPECT_EQ(AlertText(), "Try again?");
+  ASSERT_TRUE(ClickYes());
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown() && AlertText() == Lt::text("APP_UPDATE_MSG"); }));
+  EXPECT_FALSE(engine::Application::isQuitRequested());
+  ASSERT_TRUE(ClickYes());
+  EXPECT_TRUE(engine::Application::isQuitRequested());
+}
+
 TEST_F(ModelTest, StoreOfTheDeviceOnAndroid) {
   engine::Application::SetPlatform(engine::RuntimePlatform::Android);
   EXPECT_EQ(Model::StorePageUrl(), "market://details?id=" + Settings::Get("app.packageId"));

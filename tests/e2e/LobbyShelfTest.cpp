@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "app/Model.h"
+#include "app/SaveData.h"
 #include "app/SceneBase.h"
 #include "app/ScreenLoading.h"
 #include "devserver/BookContent.h"
@@ -196,6 +198,17 @@ TEST_P(SurveyOfferTest, OfferedOnlyForAReadableFutureDate) {
   EXPECT_EQ(AlertShown() && AlertText() == Lt::text("META_SURVEY_DESC"), c.offered);
   EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
   EXPECT_EQ(log_->Count(engine::LogType::Exception), 0);
+}
+
+// An offer pushed aside by another alert was not answered, so it is not marked as taken.
+TEST_F(LobbyShelfFlowTest, ASurveyOfferReplacedByAnotherAlertIsNotCountedAsAnswered) {
+  server->content().SetConstant("QN_SURVEY_FINISH", "STR", "2099-01-31 23:59:59.000");
+  ASSERT_TRUE(SignInAsGuest());
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown() && AlertText() == Lt::text("META_SURVEY_DESC"); }));
+  Alert::Show(Lt::text("NETWORK_ERROR_HEADER"), Lt::text("NETWORK_ERROR"), AlertAction(), AlertType::Yes);
+  ASSERT_TRUE(TapAlertYes());
+  EXPECT_FALSE(Model::instance()->saveData()->isSurvey);
+  EXPECT_FALSE(OverlayUp());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dates, SurveyOfferTest,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -14,6 +16,8 @@
 #include "engine/web/WebClient.h"
 #include "net/FormText.h"
 #include "net/GSConn.h"
+#include "net/packets/LibraryPackets.h"
+#include "platform/AnalyticsService.h"
 #include "net/PacketWaiter.h"
 #include "net/packets/AccountPackets.h"
 #include "app/Settings.h"
@@ -516,6 +520,43 @@ TEST_F(GSConnTest, EveryRequestCarriesExactlyTheSessionTheAppKeeps) {
     EXPECT_EQ(seen.HeaderCount("Cookie"), 1u) << step.row->name;
     EXPECT_EQ(seen.Header("Cookie"), step.cookie) << step.row->name;
   }
+}
+
+// Sign-ins and class joins are counted by the transport when their replies arrive, with the
+// login type where there is one.
+TEST_F(GSConnTest, SignInsAndClassChangesAreCounted) {
+  auto analytics = std::make_shared<platform::DesktopAnalyticsService>();
+  platform::AnalyticsService::Install(analytics);
+  save->loginType = LoginType::Google;
+  auto login = std::make_shared<CS_Login>();
+  login->type = LoginType::Kakao;
+  struct Case {
+    std::shared_ptr<ReqPacket> request;
+    const char* event;
+    const char* loginType;  // the "LoginType" parameter; null for none
+  } cases[] = {
+      {login, "USER_LOGIN", "Kakao"},
+      {Make<CS_SessionLogin>(), "USER_LOGIN", "Google"},
+      {std::make_shared<CS_RegsterStudent>("ABC"), "CONNECT_ACADEMY", nullptr},
+      {std::make_shared<CS_UnRegsterStudent>(3), "DISCONNECT_ACADEMY", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Protocol& row = *c.request->protocol;
+    ReplyJson(PathOf(row), Envelope(0, R"({"user":{}})"));
+    analytics->Clear();
+    engine::Ref<PacketWaiter> w = conn->Send(c.request);
+    ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; })) << row.name;
+    std::vector<std::string> names;
+    std::string loginType;
+    for (const auto& e : analytics->events()) {
+      names.push_back(e.name);
+      for (const auto& [key, value] : e.params)
+        if (e.name == c.event && key == "LoginType") loginType = std::get<std::string>(value);
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(c.event)), 1) << row.name;
+    EXPECT_EQ(loginType, c.loginType ? c.loginType : "") << row.name;
+  }
+  platform::AnalyticsService::Install(nullptr);
 }
 
 TEST_F(GSConnTest, ProviderEndpointsGetNeitherTokenNorCookieAndTheirCookiesAreNotTaken) {

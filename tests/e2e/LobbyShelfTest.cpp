@@ -14,11 +14,13 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/Text.h"
 #include "lobby/Lobby.h"
+#include "lobby/LobbyHooks.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UIQNBookCover.h"
 #include "net/Address.h"
+#include "net/Protocol.h"
 #include "tests/support/AppBackendTest.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
@@ -216,5 +218,60 @@ INSTANTIATE_TEST_SUITE_P(Dates, SurveyOfferTest,
                                            SurveyCase{"past", "2024-01-31 23:59:59.000", false},
                                            SurveyCase{"future", "2099-01-31 23:59:59.000", true}),
                          [](const ::testing::TestParamInfo<SurveyCase>& info) { return std::string(info.param.name); });
+
+// The lobby's start-up queue: the Kakao event only in Korea, and on its result page only for a
+// first sign-in with Kakao; the guest hint only for guests.
+struct QueueCase {
+  const char* name;
+  const char* country;
+  bool guest;
+  bool eventPeriod;
+  bool first, kakao;
+  std::size_t firstLoginAsked;
+  int popupPage;  // -1 none, 0 main page, 1 result page
+};
+
+class StartUpQueueTest : public LobbyShelfFlowTest, public ::testing::WithParamInterface<QueueCase> {};
+
+TEST_P(StartUpQueueTest, KakaoEventAndGuestHintFollowCountryAndAccount) {
+  const QueueCase& c = GetParam();
+  server->SetCountry(c.country);
+  server->SetFirstLogin(c.first, c.kakao);
+  server->content().SetConstant("KAKAO_EVENT_START_DATE", "STR", "2020-01-01 00:00:00.000");
+  server->content().SetConstant("KAKAO_EVENT_END_DATE", "STR", c.eventPeriod ? "2099-01-01 00:00:00.000" : "2020-02-01 00:00:00.000");
+  int page = -1;
+  LobbyHooks::openKakaoEvent = [&](bool resultPage, engine::Action<> onClose) {
+    page = resultPage ? 1 : 0;
+    onClose();
+    return true;
+  };
+  if (c.guest) {
+    ASSERT_TRUE(SignInAsGuest());
+  } else {
+    server->accounts().AddEmailAccount("member@example.com", "password1", 1);
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(Tap("UILogin/goBeforeLogin/btnLogin"));
+    ASSERT_TRUE(TypeInto("UILogin/UILoginPage/window/inpId", "member@example.com"));
+    ASSERT_TRUE(TypeInto("UILogin/UILoginPage/window/inpPW", "password1"));
+    ASSERT_TRUE(Tap("UILogin/UILoginPage/window/btnLogin"));
+    ASSERT_TRUE(StepUntilReal([&] {
+      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+      return lobby && lobby->isInit && menu() && !menu()->isRunningActions();
+    }));
+  }
+  EXPECT_EQ(server->RequestCount("/asp/" + Protocol::GET_USER_FIRST_LOGIN.packetId), c.firstLoginAsked);
+  EXPECT_EQ(page, c.popupPage);
+  EXPECT_EQ(menu()->goGuestTalkBox->activeSelf(), c.guest);
+  LobbyHooks::openKakaoEvent = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpQueueTest,
+    ::testing::Values(QueueCase{"KoreanGuest", "kr", true, true, false, false, 1, -1},
+                      QueueCase{"GuestElsewhere", "us", true, true, true, true, 0, -1},
+                      QueueCase{"KoreanMemberFirstWithKakao", "kr", false, true, true, true, 1, 1},
+                      QueueCase{"KoreanMemberFirstNotKakao", "kr", false, true, true, false, 1, -1},
+                      QueueCase{"KoreanMemberOutsideTheEvent", "kr", false, false, true, true, 1, -1}),
+    [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "net/packets/AccountPackets.h"
 #include "net/packets/UserInfo.h"
 #include "tests/app/ModelFixture.h"
+#include "ui/CountryObject.h"
 #include "ui/Lt.h"
 
 namespace {
@@ -70,6 +71,37 @@ TEST_F(ModelTest, StartUpAgainstTheBackend) {
   EXPECT_TRUE(model->isInit());
   EXPECT_EQ(server->RequestCount(kConstantsPath), 1u);
   EXPECT_EQ(server->RequestCount(kServerCheckPath), 1u);
+}
+
+// Objects shown by country were placed before the country was known; start-up places them
+// again once the server check has told it.
+TEST_F(ModelTest, StartUpReappliesTheCountryObjects) {
+  struct Case {
+    const char* country;
+    bool koreanShown, elsewhereShown;
+  } cases[] = {{"kr", true, false}, {"us", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.country);
+    server->SetCountry(c.country);
+    Model* model = CreateModel();
+    // Each starts the opposite of where it belongs.
+    auto make = [](const char* name, bool kor, bool elsewhere, bool active) {
+      engine::GameObject* go = engine::GameObject::Create(name);
+      auto* object = go->AddComponent<CountryObject>();
+      object->KOR = kor;
+      object->defaultView = elsewhere;
+      go->SetActive(active);
+      return go;
+    };
+    engine::GameObject* korean = make("goKorea", true, false, !c.koreanShown);
+    engine::GameObject* elsewhere = make("goElsewhere", false, true, !c.elsewhereShown);
+    ASSERT_TRUE(RunLoadGame(model));
+    EXPECT_EQ(korean->activeSelf(), c.koreanShown);
+    EXPECT_EQ(elsewhere->activeSelf(), c.elsewhereShown);
+    engine::DestroyImmediate(korean);
+    engine::DestroyImmediate(elsewhere);
+    engine::DestroyImmediate(model->gameObject());
+  }
 }
 
 TEST_F(ModelTest, UpdateAlertOffersOrRequiresTheUpdate) {

@@ -10,6 +10,7 @@
 #include "account/UILoginPage.h"
 #include "account/UITerms.h"
 #include "app/AOSManager.h"
+#include "app/IOSManager.h"
 #include "app/MobileManager.h"
 #include "app/Model.h"
 #include "app/ShellComponents.h"
@@ -23,13 +24,16 @@
 #include "lobby/UIQNBookCover.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
+#include "net/ServerSelector.h"
 #include "ui/CountryObject.h"
+#include "ui/FileBrowser.h"
 #include "ui/LTLabel.h"
 #include "ui/MobileKeyboardManager.h"
 #include "ui/RotZ.h"
 #include "ui/ScaleAnim.h"
 #include "ui/TMPOpenLink.h"
 #include "ui/UICButton.h"
+#include "ui/UICDropDown.h"
 #include "ui/UICInputField.h"
 #include "ui/UICPlayButton.h"
 #include "ui/UICToggle.h"
@@ -75,6 +79,11 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILobbyMenuItem>();
     ComponentRegistry::Register<UIQNBookCover>();
     ComponentRegistry::Register<UIDownBook>();
+    // Developer and leftover pieces.
+    ComponentRegistry::Register<ServerSelector>();
+    ComponentRegistry::Register<IOSManager>();
+    ComponentRegistry::Register<FileBrowser>();
+    ComponentRegistry::Register<UICDropDown>();
     return true;
   }();
   (void)done;

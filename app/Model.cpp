@@ -19,6 +19,7 @@
 #include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "app/Version.h"
+#include "book/QNProgress.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -163,6 +164,8 @@ void Model::InstallHooks() {
     if (model && model->_saveData) return model->_saveData->option;
     return SaveData::GetClass<Option>(SaveDataKey::OPTION).value_or(Option());
   };
+  SaveData::progressLoader = &QNProgress::Load;
+  saveProgress = [] { QNProgress::Save(); };
 }
 
 void Model::RemoveHooks() {
@@ -177,6 +180,8 @@ void Model::RemoveHooks() {
   AppHooks::viemoToken = nullptr;
   ImageCache::saveDataSource = nullptr;
   SoundManager::optionSource = nullptr;
+  SaveData::progressLoader = nullptr;
+  saveProgress = nullptr;
   AT::Bind(nullptr, nullptr);
 }
 
@@ -331,6 +336,8 @@ engine::Routine Model::SetAvatar(Avatar avatar) {
 void Model::Logout() {
   if (_saveData) _saveData->SignOut();
   if (_gsconn) _gsconn->auth.Clear();  // the signed-out session must not go out again
+  // Else the next save would write the previous learner's progress back.
+  QNProgress::Clear();
   _userInfo.reset();
   _curAvatar.reset();
 }

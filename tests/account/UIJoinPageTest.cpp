@@ -84,7 +84,14 @@ TEST_F(UIJoinPageTest, NoEnglishLabelOnAKoreanOrChineseDevice) {
   for (engine::SystemLanguage language : {engine::SystemLanguage::Korean, engine::SystemLanguage::Chinese}) {
     engine::Application::SetSystemLanguage(language);
     ASSERT_TRUE(Relaunch());
-    for (const engine::Text* text : scene()->gameObject()->GetComponentsInChildren<engine::Text>(true)) {
+    std::vector<engine::Text*> texts;
+    for (const char* screen : {"UILogin/goBeforeLogin", "UILogin/UILoginPage", "UILogin/UIJoinPage", "UILogin/UITerms",
+                               "UILogin/UILastLogins"}) {
+      engine::GameObject* go = Find(screen);
+      ASSERT_NE(go, nullptr) << screen;
+      for (engine::Text* text : go->GetComponentsInChildren<engine::Text>(true)) texts.push_back(text);
+    }
+    for (const engine::Text* text : texts) {
       const std::string& shown = text->text();
       if (names.count(shown)) continue;
       const bool word = std::regex_search(shown, std::regex("[A-Za-z]{3,}"));

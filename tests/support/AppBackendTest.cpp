@@ -41,6 +41,7 @@ devserver::Server& SharedServer(const std::string& tokenKey) {
     devserver::Server::Options options;
     options.dataFolder = folder.path();
     options.tokenKey = tokenKey;
+    options.passwordIterations = 1000;
     auto s = std::make_unique<devserver::Server>(options);
     s->Start(0);
     return s;

@@ -15,6 +15,9 @@
 #include "app/Model.h"
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
+#include "book/UIBookActivityResult.h"
+#include "book/UIBookUnitItem.h"
+#include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
 #include "lobby/UIDownBook.h"
@@ -22,6 +25,7 @@
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
+#include "lobby/UIVXBook.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
 #include "net/ServerSelector.h"
@@ -79,6 +83,10 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILobbyMenuItem>();
     ComponentRegistry::Register<UIQNBookCover>();
     ComponentRegistry::Register<UIDownBook>();
+    ComponentRegistry::Register<UIVXBook>();
+    ComponentRegistry::Register<UIBookUnitItem>();
+    ComponentRegistry::Register<UIBtnBookActivity>();
+    ComponentRegistry::Register<UIBookActivityResult>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

@@ -400,6 +400,9 @@ engine::Routine Model::CheckVersion() {
   if (!update || HBError::crashAlertShown()) co_return;
   ShowUpdateAlert(*update);
   co_await Alert::WaitForAlert();
+  // A required update ends the app whichever way it is answered; pushed aside, it is asked
+  // again and start-up waits for that.
+  if (update->type != UpdateType::A) co_await engine::Until([] { return engine::Application::isQuitRequested(); });
 }
 
 void Model::ShowUpdateAlert(const VersionData& entry) {

@@ -170,6 +170,8 @@ TEST_F(ModelTest, ARequiredUpdateAlertReplacedByAnotherIsAskedAgain) {
   ASSERT_TRUE(ClickYes());
   ASSERT_TRUE(StepUntilReal([] { return AlertShown() && AlertText() == Lt::text("APP_UPDATE_MSG"); }));
   EXPECT_FALSE(engine::Application::isQuitRequested());
+  StepFrames(10);
+  EXPECT_EQ(server->RequestCount(kServerCheckPath), 0u) << "start-up waits for the answer";
   ASSERT_TRUE(ClickYes());
   EXPECT_TRUE(engine::Application::isQuitRequested());
 }

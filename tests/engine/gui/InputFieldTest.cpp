@@ -8,6 +8,9 @@
 
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Text.h"
+#include "engine/gui/Input.h"
+#include "engine/window/TextComposition.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/gui/TouchScreenKeyboard.h"
 #include "engine/json/Reader.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -58,6 +61,44 @@ TEST_F(InputFieldTest, TypingAfterAClickFillsTheFieldAndItsLabel) {
   EXPECT_EQ(field->text(), "Tom <b>Lee");
   field->SetText("");
   EXPECT_TRUE(hint->enabled());
+}
+
+// A focused field shows where typing goes, and the input method's uncommitted text at that
+// place; the mark follows the caret and goes when the field does.
+TEST_F(InputFieldTest, TheCaretAndTheUncommittedTextShowWhereTypingGoes) {
+  auto caretX = [this] {
+    GameObject* caret = field->caretObject();
+    return caret && caret->activeSelf() ? static_cast<RectTransform*>(caret->transform())->anchoredPosition().x : -1.0f;
+  };
+  EXPECT_EQ(caretX(), -1.0f) << "no caret before the field is focused";
+  ASSERT_TRUE(testing::Click(go));
+  StepFrames(1);
+  const float empty = caretX();
+  EXPECT_GE(empty, 0.0f);
+  testing::Type("Tom");
+  StepFrames(1);
+  const float afterTom = caretX();
+  EXPECT_GT(afterTom, empty + 10.0f) << "the caret moved past the typed text";
+  testing::PressKey(KeyCode::LeftArrow);
+  StepFrames(1);
+  EXPECT_LT(caretX(), afterTom);
+  EXPECT_GT(caretX(), empty);
+  testing::PressKey(KeyCode::End);
+
+  TextComposition::Set("한", 1);
+  StepFrames(1);
+  EXPECT_EQ(label->text(), "Tom한") << "the uncommitted syllable shows at the caret";
+  EXPECT_EQ(field->text(), "Tom") << "and is not part of the text yet";
+  EXPECT_GT(caretX(), afterTom);
+  TextComposition::Clear();
+  testing::Type("한");
+  StepFrames(1);
+  EXPECT_EQ(label->text(), "Tom한");
+  EXPECT_EQ(field->text(), "Tom한");
+
+  ASSERT_TRUE(testing::Click(other));
+  StepFrames(1);
+  EXPECT_EQ(caretX(), -1.0f) << "no caret once the field has lost the focus";
 }
 
 TEST_F(InputFieldTest, CharacterLimitCountsCodePoints) {

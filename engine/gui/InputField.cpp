@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/gui/EventSystem.h"
+#include "engine/gui/RectMask2D.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/TextLayout.h"
 #include "engine/gui/Utf8.h"
@@ -316,6 +317,20 @@ void InputField::LateUpdate() {
 void InputField::UpdateCaret() {
   Text* t = textComponent_.get();
   const bool show = focused_ && !readOnly_ && t && t->gameObject()->activeInHierarchy();
+  if (t && !multiLine()) {
+    auto* textRect = static_cast<RectTransform*>(t->transform());
+    if (!restKnown_) {
+      // One line that runs on past the field's edge, clipped by it, instead of wrapping.
+      textRest_ = textRect->anchoredPosition();
+      restKnown_ = true;
+      t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+      if (!gameObject()->GetComponent<RectMask2D>()) gameObject()->AddComponent<RectMask2D>();
+    }
+    if (!show && scroll_ != 0) {
+      scroll_ = 0;
+      textRect->SetAnchoredPosition(textRest_);
+    }
+  }
   if (!show) {
     if (GameObject* caret = caret_object_.get()) caret->SetActive(false);
     return;
@@ -351,6 +366,15 @@ void InputField::UpdateCaret() {
       top = layout.lines()[at->line].top;
       height = layout.lines()[at->line].height;
     }
+  }
+  if (!multiLine()) {
+    // Slide just enough to keep the caret inside the field.
+    const float before = scroll_;
+    if (x - scroll_ > r.width) scroll_ = x - r.width;
+    if (x - scroll_ < 0) scroll_ = x;
+    if (layout.width() <= r.width) scroll_ = 0;
+    if (scroll_ != before)
+      static_cast<RectTransform*>(t->transform())->SetAnchoredPosition({textRest_.x - scroll_, textRest_.y});
   }
   auto* rt = static_cast<RectTransform*>(caret->transform());
   rt->SetPivot({0.5f, 0.5f});

@@ -130,6 +130,11 @@ class InputField : public Selectable,
   bool focused_ = false;
   int caret_ = 0;
   Ref<GameObject> caret_object_;
+  // A single line longer than the field slides left so that the caret stays in view; the
+  // label's own place is kept to slide back to.
+  float scroll_ = 0;
+  bool restKnown_ = false;
+  Vector2 textRest_;
 };
 
 }  // namespace engine

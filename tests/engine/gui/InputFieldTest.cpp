@@ -40,6 +40,7 @@ class InputFieldTest : public testing::UiTest {
   Text* hint = nullptr;
   InputField* field = nullptr;
   std::vector<std::string> values, ends, submits, order;
+  GameObject* field_caret() const { return field->caretObject(); }
 };
 
 TEST_F(InputFieldTest, TypingAfterAClickFillsTheFieldAndItsLabel) {
@@ -99,6 +100,31 @@ TEST_F(InputFieldTest, TheCaretAndTheUncommittedTextShowWhereTypingGoes) {
   ASSERT_TRUE(testing::Click(other));
   StepFrames(1);
   EXPECT_EQ(caretX(), -1.0f) << "no caret once the field has lost the focus";
+}
+
+// A line longer than the field slides so that the caret, and so the end being typed, stays in
+// view; back at the start it slides back.
+TEST_F(InputFieldTest, ALongLineKeepsTheCaretInView) {
+  auto* textRect = static_cast<RectTransform*>(label->transform());
+  ASSERT_TRUE(testing::Click(go));
+  StepFrames(1);
+  const float rest = textRect->anchoredPosition().x;
+  auto caretInside = [&] {
+    const auto field = static_cast<RectTransform*>(go->transform())->GetWorldCorners();
+    const auto caret = static_cast<RectTransform*>(field_caret()->transform())->GetWorldCorners();
+    // The mark is 2 wide about the caret.
+    const float middle = (caret[0].x + caret[2].x) / 2;
+    return middle >= field[0].x - 0.5f && middle <= field[2].x + 0.5f;
+  };
+  testing::Type("a very long line of text that is much wider than the field it is typed in");
+  StepFrames(1);
+  EXPECT_LT(textRect->anchoredPosition().x, rest) << "the text slid left";
+  EXPECT_TRUE(caretInside());
+  EXPECT_EQ(label->layout().lines().size(), 1u) << "one line, not wrapped";
+  testing::PressKey(KeyCode::Home);
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(textRect->anchoredPosition().x, rest);
+  EXPECT_TRUE(caretInside());
 }
 
 TEST_F(InputFieldTest, CharacterLimitCountsCodePoints) {

@@ -106,6 +106,11 @@ AssetManager* AssetManager::Instance() {
   return instance_.get();
 }
 
+bool AssetManager::IsFilling(const fs::path& folder) {
+  const AssetManager* self = instance_.get();
+  return self && !self->_savePath.empty() && fs::path(self->_savePath).parent_path() == folder;
+}
+
 engine::Routine AssetManager::LoadConstance() {
   engine::WebRequest request =
       engine::WebRequest::Get(Address::constanceUri + std::to_string(engine::DateTime::Now().Ticks()));
@@ -202,6 +207,15 @@ engine::Routine AssetManager::DownloadBook(std::string uri, std::string savePath
     if (progress.state == engine::ZipExtractor::State::Failed) {
       guard.armed = false;
       FailDownload(download, book->folder, extractor.Error());
+      co_return;
+    }
+    // Only an entry that would land outside the book folder may be left out; a damaged or
+    // unwritable one leaves the book incomplete.
+    const auto damaged = std::find_if(extractor.Skipped().begin(), extractor.Skipped().end(),
+                                      [](const engine::ZipSkipped& skipped) { return !skipped.leadsOutside; });
+    if (damaged != extractor.Skipped().end()) {
+      guard.armed = false;
+      FailDownload(download, book->folder, "entry \"" + damaged->name + "\": " + damaged->reason);
       co_return;
     }
     // Folder entries and skipped entries count as handled, so the last report is 1.

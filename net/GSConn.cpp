@@ -163,7 +163,7 @@ void GSConn::SetHeaders(engine::WebRequest& web, ReqPacket& packet) {
   if (row.fromData != FromData::File) web.SetRequestHeader("Content-Type", "application/x-www-form-urlencoded");
   if (packet.customHeader)
     for (const auto& [name, value] : *packet.customHeader) web.SetRequestHeader(name, value);
-  if (ownHost && auth.isSession() && !hasCookie) web.SetRequestHeader("Cookie", SessionCookie::CookieHeader(auth));
+  if (ownHost && auth.isSession()) web.SetRequestHeader("Cookie", SessionCookie::CookieHeader(auth));
 }
 
 engine::WebRequest GSConn::StartTransfer(const QueuedRequest& request) {
@@ -185,6 +185,7 @@ engine::WebRequest GSConn::StartTransfer(const QueuedRequest& request) {
 
   engine::WebRequest web = row.fromData == FromData::File ? engine::WebRequest::Post(address, ToForm(packet.formData))
                                                           : engine::WebRequest(std::string(row.typeStr()), address);
+  web.SetCookieStore(false);
   SetHeaders(web, packet);
   if (row.fromData != FromData::File && !text.empty()) web.SetBody(text, "application/x-www-form-urlencoded");
   web.Send(webClient());
@@ -291,6 +292,8 @@ void GSConn::OnReply(const QueuedRequest& request, const engine::WebRequest& web
   }
   dispatching_ = nullptr;
   if (!dispatched_) {
+    // Kept on purpose: a reply nobody reads fails its waiter, rather than leave it and the
+    // overlay up for good.
     engine::Debug::LogWarning("Reply [" + name + "] has no handler; its request fails");
     HideLoading();
     FailRequest(request);

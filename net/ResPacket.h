@@ -42,6 +42,15 @@ class ResPacket : public Packet, public std::enable_shared_from_this<ResPacket> 
     reply->Deserialize(text);
     return reply;
   }
+  // The same on another row, for a reply class read the same way on several rows. Never parse
+  // in a constructor: an error reply hands itself over, which needs the shared owner.
+  template <class T>
+    requires std::is_base_of_v<ResPacket, T> && std::is_constructible_v<T, const Protocol&>
+  static std::shared_ptr<T> Make(const Protocol& row, std::string_view text) {
+    auto reply = std::make_shared<T>(row);
+    reply->Deserialize(text);
+    return reply;
+  }
   // Builds the reply and hands it to the transport unless judging the code already did.
   template <class T>
     requires std::is_base_of_v<ResPacket, T>

@@ -58,7 +58,7 @@ void Show(engine::Image* image, const std::shared_ptr<engine::Texture2D>& textur
 }  // namespace
 
 ImageCache::UriParts ImageCache::SplitUri(std::string_view uri) {
-  // The query goes first: signed addresses carry "/" inside it.
+  // Kept on purpose: the query is split off first, as signed addresses carry "/" inside it.
   UriParts parts;
   const std::size_t query = uri.find('?');
   const std::string_view path = uri.substr(0, query);

@@ -57,7 +57,7 @@ class WebClient {
   struct Handles;
 
   // Called by transfers: sets the client-wide options on an easy handle, and adds or removes it.
-  void Configure(void* easy) const;
+  void Configure(void* easy, bool cookieStore) const;
   bool Attach(WebTransfer& transfer, void* easy);
   void Detach(WebTransfer& transfer, void* easy);
 

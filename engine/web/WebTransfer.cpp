@@ -108,7 +108,7 @@ bool WebTransfer::SetUp() {
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &WebTransfer::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
-  client_->Configure(e);
+  client_->Configure(e, cookieStore);
   if (timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutSeconds * 1000)));
 
   std::vector<WebRequest::Header> sent;

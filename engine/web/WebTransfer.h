@@ -47,6 +47,7 @@ class WebTransfer {
   std::string bodyType;
   std::optional<MultipartForm> form;
   std::filesystem::path downloadPath;
+  bool cookieStore = true;
   double timeoutSeconds = 0;  // the whole transfer; 0: no limit
   std::function<void(std::string_view)> onChunk;
 

@@ -217,6 +217,7 @@ TEST_F(ZipTest, ExtractsSafelyAndReportsSkippedEntries) {
   for (const auto& s : report->skipped) {
     skipped.push_back(s.name);
     EXPECT_FALSE(s.reason.empty()) << s.name;
+    EXPECT_TRUE(s.leadsOutside) << s.name;
   }
   EXPECT_EQ(skipped, (std::vector<std::string>{"../x", "/abs", "a\\..\\..\\b", "C:x", "ok/../../x2", "./dot", "link",
                                                "planted/x3"}));
@@ -285,6 +286,7 @@ TEST_F(ZipTest, CorruptEntryDataIsSkipped) {
   ASSERT_TRUE(report) << report.Error();
   ASSERT_EQ(report->skipped.size(), 1u);
   EXPECT_EQ(report->skipped[0].name, "c.bin");
+  EXPECT_FALSE(report->skipped[0].leadsOutside) << "damage, not an unsafe name";
   EXPECT_FALSE(fs::exists(target_ / "c.bin"));
   EXPECT_EQ(ReadText(target_ / "d.txt"), "intact");
 }

@@ -26,8 +26,8 @@ bool RunFfmpeg(std::vector<std::string> args, const std::filesystem::path& out) 
   return !ec;
 }
 
-const std::vector<std::string> kH264 = {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p",
-                                        "-threads", "1", "-movflags", "+faststart", "-f", "mp4"};
+const std::vector<std::string> kH264 = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+                                        "-movflags", "+faststart", "-f", "mp4"};
 
 }  // namespace
 

@@ -41,7 +41,8 @@ std::string Backend::Key(std::string_view call, bool secondApi) {
   return (secondApi ? "2:" : "1:") + std::string(call);
 }
 
-Backend::Backend() {
+Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_, library_) {
+  UseResults(unstoredResults_);
   auto main = [this](std::string_view call, Handler h) { calls_[Key(call, false)] = std::move(h); };
   auto second = [this](std::string_view call, Handler h) { calls_[Key(call, true)] = std::move(h); };
   Accounts& a = accounts_;
@@ -58,6 +59,10 @@ Backend::Backend() {
   main("ZDUsers/logout", [&a](const CallRequest& r) { return a.Logout(r); });
   for (const std::string& call : Library::Calls())
     main(call, [this](const CallRequest& r) { return *library_.Handle(r); });
+  for (const std::string& call : ActivityCalls::MainCalls())
+    main(call, [this](const CallRequest& r) { return *activities_.Handle(r); });
+  for (const std::string& call : ActivityCalls::SecondCalls())
+    second(call, [this](const CallRequest& r) { return *activities_.Handle(r); });
 
   second("User/AddErrorLog", [this](const CallRequest& r) { return AddErrorLog(r); });
   second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
@@ -83,10 +88,20 @@ void Backend::Open(const std::filesystem::path& dataFolder, int passwordIteratio
   if (store_) return;
   store_ = std::make_unique<Store>(dataFolder, schema, inMemory);
   accounts_.Attach(*store_, passwordIterations);
+  storedResults_ = std::make_unique<StoredResults>(*store_);
+  UseResults(*storedResults_);
+}
+
+void Backend::UseResults(ResultStore& results) {
+  results_ = &results;
+  library_.SetResults(&results);
+  activities_.SetResults(results);
 }
 
 void Backend::Close() {
   accounts_.Detach();
+  UseResults(unstoredResults_);
+  storedResults_.reset();
   store_.reset();
 }
 
@@ -197,6 +212,7 @@ void Backend::Reset() {
   }
   if (store_) store_->Reset();
   library_.Reset();
+  results_->Clear();
   content_.Reset();
 }
 

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "devserver/Accounts.h"
+#include "devserver/ActivityCalls.h"
 #include "devserver/CallReply.h"
 #include "devserver/ContentStore.h"
 #include "devserver/Library.h"
+#include "devserver/ResultStore.h"
 #include "devserver/Store.h"
 
 namespace devserver {
@@ -59,6 +61,8 @@ class Backend {
 
   ContentStore& content() { return content_; }
   Accounts& accounts() { return accounts_; }
+  // The activity results learners sent: in the store once it is open, in memory before.
+  ResultStore& results() { return *results_; }
 
   void SetServiceStatus(ServiceStatus status, std::string message);
   ServiceStatus serviceStatus() const;
@@ -77,6 +81,7 @@ class Backend {
   using Handler = std::function<CallReply(const CallRequest&)>;
   static std::string Key(std::string_view call, bool secondApi);
 
+  void UseResults(ResultStore& results);
   CallReply ServerCheck(const CallRequest& request);
   CallReply SendLog(const CallRequest& request);
   CallReply AddErrorLog(const CallRequest& request);
@@ -86,6 +91,10 @@ class Backend {
   std::unique_ptr<Store> store_;
   Accounts accounts_;
   Library library_;
+  MemoryResultStore unstoredResults_;
+  std::unique_ptr<StoredResults> storedResults_;
+  ResultStore* results_ = &unstoredResults_;
+  ActivityCalls activities_;
 
   mutable std::mutex mutex_;
   ServiceStatus status_ = ServiceStatus::None;

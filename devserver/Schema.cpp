@@ -82,6 +82,23 @@ CREATE TABLE uploads (
 );
 CREATE INDEX uploads_user ON uploads(user_no);
 )sql"},
+
+    // 3: the activity results learners sent, one row per finished run.
+    {R"sql(
+CREATE TABLE results (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id TEXT NOT NULL,
+  course_id INTEGER NOT NULL,
+  unit_no INTEGER NOT NULL,
+  activity_id INTEGER NOT NULL,
+  activity_type TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  class_hw_id INTEGER NOT NULL DEFAULT 0,
+  homework_id INTEGER NOT NULL DEFAULT 0,
+  received TEXT NOT NULL
+);
+CREATE INDEX results_user ON results(user_id, course_id, unit_no, activity_id);
+)sql"},
 };
 
 }  // namespace

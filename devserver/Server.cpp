@@ -572,6 +572,7 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
 //   account    email pwd [characters]   make an e-mail account
 //   count      path                     requests seen for the path
 //   last       [path]                   the last request (of the path)
+//   results    [user_id]                the activity results sent (by the user)
 //   video_token token                   the token the video host expects
 //   video_truncate id height bytes      serve a rendition cut after that many bytes (0: whole)
 //   error_logs, accounts, info
@@ -677,6 +678,22 @@ void Server::HandleControl(const httplib::Request& req, httplib::Response& res) 
         list.Add(std::move(v));
       }
       out.Set("error_logs", std::move(list));
+    } else if (name == "results") {
+      Value list = Value::NewArray();
+      for (const ActivityResult& r : backend_.results().List(f.Get("user_id"))) {
+        Value v = Value::NewObject();
+        v.Set("user_id", Value::Text(r.userId));
+        v.Set("course_id", Value::Number(static_cast<double>(r.courseId)));
+        v.Set("unit_no", Value::Number(r.unitId));
+        v.Set("activity_id", Value::Number(r.actiId));
+        v.Set("activity_type", Value::Text(r.activityType));
+        v.Set("score", Value::Number(r.score));
+        v.Set("class_hw_id", Value::Number(static_cast<double>(r.classHomeworkId)));
+        v.Set("homework_id", Value::Number(static_cast<double>(r.homeworkId)));
+        v.Set("received", Value::Text(r.received));
+        list.Add(std::move(v));
+      }
+      out.Set("results", std::move(list));
     } else if (name == "accounts") {
       Value list = Value::NewArray();
       for (const Account& a : accounts().List()) {

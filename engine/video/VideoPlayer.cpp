@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/gui/RawImage.h"
 #include "engine/gui/Texture2D.h"
@@ -17,6 +20,7 @@ namespace engine {
 
 namespace {
 constexpr double kEpsilon = 1e-6;
+constexpr int kSoundBufferDivisor = 4;  // a quarter of a second of sound is buffered
 }
 
 VideoPlayer::~VideoPlayer() { StopThread(); }
@@ -58,12 +62,14 @@ void VideoPlayer::Play() {
   if (prepared_ && !playing_) {
     if (ended_) SeekTo(0);
     playing_ = true;
+    if (voice_) voice_->Play();
   }
 }
 
 void VideoPlayer::Pause() {
   wantPlay_ = false;
   playing_ = false;
+  if (voice_) voice_->Pause();
 }
 
 void VideoPlayer::Stop() {
@@ -97,13 +103,16 @@ void VideoPlayer::StopThread() {
   }
   wake_.notify_all();
   if (stream_) stream_->Cancel();
+  if (sound_) sound_->Close();
   thread_.join();
+  if (voice_) voice_->Stop();
+  voice_.reset();
+  sound_.reset();
   if (stream_) stream_->Rewind();
 }
 
 void VideoPlayer::DecodeLoop(std::shared_ptr<VideoStream> stream, int soundRate) {
   VideoDecoder decoder(stream, soundRate);
-  decoder.SetSoundEnabled(false);
   const bool ok = decoder.Open();
   std::unique_lock lock(mutex_);
   if (!ok) {
@@ -165,13 +174,55 @@ void VideoPlayer::DecodeLoop(std::shared_ptr<VideoStream> stream, int soundRate)
       } else {
         free_.push_back(slot);
       }
+    } else if (got == VideoDecoder::Got::Sound) {
+      auto frames = decoder.sound();
+      // Sound before the seek target is left out, to the frame.
+      const double perFrame = tempoRequest_ / soundRate;
+      const double skip = (dropBefore + frameTime / 2 - decoder.soundTime()) / perFrame;
+      if (skip > 0) frames = frames.subspan(std::min(frames.size(), static_cast<std::size_t>(skip) * 2));
+      if (!frames.empty()) WriteSound(lock, frames, serial);
     } else if (got == VideoDecoder::Got::End || got == VideoDecoder::Got::Error) {
+      if (sound_) sound_->Finish();
       if (got == VideoDecoder::Got::End) atEnd_ = true;
       else error_ = decoder.error();
       filled_.notify_all();
       wake_.wait(lock, [&] { return stop_ || seekRequest_.has_value(); });
     }
   }
+}
+
+bool VideoPlayer::WriteSound(std::unique_lock<std::mutex>& lock, std::span<const float> frames, std::uint64_t serial) {
+  const auto stream = sound_;
+  if (!stream) return true;
+  while (!frames.empty()) {
+    const int taken = stream->Write(frames);
+    frames = frames.subspan(static_cast<std::size_t>(taken) * 2);
+    if (frames.empty()) break;
+    lock.unlock();
+    stream->WaitForSpace(std::min<int>(static_cast<int>(frames.size() / 2), stream->capacityFrames()),
+                         std::chrono::milliseconds(20));
+    lock.lock();
+    if (stop_ || seekRequest_ || serial != serial_ || stream->isClosed()) return false;
+  }
+  return true;
+}
+
+void VideoPlayer::NewSound() {
+  if (!info_.hasAudio || !Engine::Current()) return;
+  auto& audio = Engine::Current()->audio();
+  const int rate = audio.mixer().outputRate();
+  auto stream = AudioStream::Create("video", 2, rate, rate / kSoundBufferDivisor);
+  if (!voice_) voice_ = std::make_unique<AudioSource>(audio);
+  voice_->SetStream(stream);
+  voice_->SetVolume(volume_);
+  if (playing_) voice_->Play();
+  heard_ = 0;
+  std::shared_ptr<AudioStream> old;
+  {
+    std::lock_guard lock(mutex_);
+    old = std::exchange(sound_, stream);
+  }
+  if (old) old->Close();
 }
 
 void VideoPlayer::SeekTo(double seconds) {
@@ -186,6 +237,7 @@ void VideoPlayer::SeekTo(double seconds) {
     ready_.clear();
     atEnd_ = false;
   }
+  NewSound();
   wake_.notify_all();
 }
 
@@ -202,12 +254,21 @@ void VideoPlayer::SetFrame(std::int64_t frame) {
 }
 
 void VideoPlayer::SetPlaybackSpeed(float speed) {
-  speed_ = std::clamp(speed, 0.5f, 2.0f);
-  std::lock_guard lock(mutex_);
-  tempoRequest_ = speed_;
+  speed = std::clamp(speed, 0.5f, 2.0f);
+  if (speed == speed_) return;
+  speed_ = speed;
+  {
+    std::lock_guard lock(mutex_);
+    tempoRequest_ = speed_;
+  }
+  // Sound already stretched at the old speed is dropped: the sound goes on from here.
+  if (prepared_ && info_.hasAudio) SeekTo(clock_);
 }
 
-void VideoPlayer::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+void VideoPlayer::SetVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (voice_) voice_->SetVolume(volume_);
+}
 
 void VideoPlayer::Update() {
   if (!stream_ || !thread_.joinable()) return;
@@ -233,11 +294,20 @@ void VideoPlayer::Update() {
     if (auto* image = target_.get()) image->SetTexture(texture_);
     const double resumeAt = clock_;
     showNext_ = true;
+    if (wantPlay_) playing_ = true;
     if (resumeAt > 0) SeekTo(resumeAt);
+    else NewSound();
     prepareCompleted.Invoke();
     if (wantPlay_) playing_ = true;
   } else if (playing_ && !Buffering()) {
-    clock_ = std::min(clock_ + Engine::Current()->unscaledDeltaTime() * speed_, info_.duration);
+    double step = Engine::Current()->unscaledDeltaTime() * speed_;
+    if (voice_ && !exact) {
+      // What was heard since the last update, while sound flows; the frame time when it is dry.
+      const std::int64_t heard = voice_->stream()->consumedFrames();
+      if (heard > heard_) step = static_cast<double>(heard - heard_) / voice_->stream()->frequency() * speed_;
+      heard_ = heard;
+    }
+    clock_ = std::min(clock_ + step, info_.duration);
   }
   ShowDueFrame();
   if (!prepared_) return;

@@ -8,10 +8,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Object.h"
@@ -19,13 +21,16 @@
 
 namespace engine {
 
+class AudioStream;
 class RawImage;
 class Texture2D;
 class VideoStream;
 
 // Plays one MP4 video into a RawImage. A decode thread fills a small queue of RGBA frames made
-// once per video; each frame the player shows the latest one that is due by its clock, which
-// follows the frame time scaled by the playback speed. On the virtual audio device a step waits
+// once per video, and streams the sound (stretched to the speed, pitch kept) through the mixer.
+// Each frame the player shows the latest frame that is due by its clock: on a real device the
+// clock follows the sound that was heard, and the frame time while no sound flows; on the
+// virtual device it is the frame time, which the sound there keeps exactly, and a step waits
 // (bounded) for the due frame, so headless runs show the same frames every time.
 class VideoPlayer : public Behaviour {
  public:
@@ -96,6 +101,10 @@ class VideoPlayer : public Behaviour {
   void StopThread();
   void DecodeLoop(std::shared_ptr<VideoStream> stream, int soundRate);
   void SeekTo(double seconds);
+  // A fresh sound stream for the sound from the current time on.
+  void NewSound();
+  // Writes a block of sound into the stream, waiting for room; false when a seek or stop came.
+  bool WriteSound(std::unique_lock<std::mutex>& lock, std::span<const float> frames, std::uint64_t serial);
   // Takes the frames that are due by the clock and shows the last of them.
   void ShowDueFrame();
   bool virtualDevice() const;
@@ -123,7 +132,11 @@ class VideoPlayer : public Behaviour {
   float speed_ = 1.0f;
   float volume_ = 1.0f;
 
+  std::unique_ptr<AudioSource> voice_;
+  std::int64_t heard_ = 0;  // frames of the current sound stream consumed at the last update
+
   // Shared with the decode thread, under mutex_.
+  std::shared_ptr<AudioStream> sound_;  // replaced at every seek: a stream does not rewind
   std::mutex mutex_;
   std::condition_variable wake_;    // the decoder: a free slot, a seek, stop
   std::condition_variable filled_;  // the main thread: a frame, the end, an error

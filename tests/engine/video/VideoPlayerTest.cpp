@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/VirtualAudioDevice.h"
 #include "engine/gui/RawImage.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/EngineTest.h"
@@ -125,6 +127,47 @@ TEST_F(VideoPlayerTest, EndsOnceAtTheLengthOverTheSpeed) {
     StepSeconds(1, kStep);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(errors, 0);
+  }
+}
+
+// Upward zero crossings of the left channel per second, and the loudest sample.
+std::pair<double, float> Listen(const std::vector<float>& stereo) {
+  int crossings = 0;
+  float peak = 0;
+  for (std::size_t i = 2; i < stereo.size(); i += 2) {
+    if (stereo[i - 2] < 0 && stereo[i] >= 0) ++crossings;
+    peak = std::max(peak, std::abs(stereo[i]));
+  }
+  return {stereo.size() < 4 ? 0 : crossings / (stereo.size() / 2 / 48000.0), peak};
+}
+
+TEST_F(VideoPlayerTest, TheSoundPlaysThroughTheMixerAtItsPitch) {
+  auto* device = engine().audio().virtualDevice();
+  ASSERT_NE(device, nullptr);
+  struct Case {
+    float speed, volume;
+    bool paused;
+    bool heard;
+  };
+  const Case cases[] = {{1.0f, 1, false, true}, {1.5f, 1, false, true}, {0.5f, 1, false, true},
+                        {1.0f, 0, false, false}, {1.0f, 1, true, false}};
+  for (const auto& c : cases) {
+    player->SetPlaybackSpeed(c.speed);
+    player->SetVolume(c.volume);
+    StartPlaying(VideoFiles::Six());
+    StepFrames(10, kStep);  // past the encoder's first, quieter samples
+    if (c.paused) player->Pause();
+    device->StartCapture();
+    StepSeconds(1, kStep);
+    const auto [pitch, peak] = Listen(device->TakeCaptured());
+    device->StopCapture();
+    if (c.heard) {
+      // A stretch that moved the pitch would give 220 or 660.
+      EXPECT_NEAR(pitch, 440, 40) << c.speed;
+      EXPECT_GT(peak, 0.05f) << c.speed;
+    } else {
+      EXPECT_LT(peak, 1e-4f) << c.volume << (c.paused ? " paused" : "");
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "devserver/VideoHost.h"
 
+#include "devserver/ActivityCalls.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -153,13 +155,19 @@ TEST_F(VideoHostTest, ControlsSetTheTokenAndCutAFile) {
   EXPECT_GT(Fetch("/video-host/api/files/100001/360.mp4").body.size(), 5000u);
 }
 
+TEST(VideoHostFilesTest, TheFilesHaveTheLengthsTheContentRowsReport) {
+  engine::testing::TempFolder folder;
+  VideoHost host(folder.path(), "t");
+  for (const auto& video : VideoHost::Samples())
+    EXPECT_EQ(host.Length(video.videoId), devserver::ActivityCalls::VideoLength(video)) << video.videoId;
+}
+
 TEST(VideoHostFilesTest, MadeOnlyWhenMissingOrChanged) {
   engine::testing::TempFolder folder;
   const auto file = [&](const char* name) { return folder.path() / "100003" / name; };
   {
     VideoHost host(folder.path(), "t");
     ASSERT_TRUE(host.Rendition(100003, 720));
-    EXPECT_EQ(host.Length(100003), 3);
   }
   const auto made = std::filesystem::last_write_time(file("720.mp4"));
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -176,6 +184,65 @@ TEST(VideoHostFilesTest, MadeOnlyWhenMissingOrChanged) {
   VideoHost changed(folder.path(), "t");
   changed.Rendition(100003, 360);
   EXPECT_NE(std::filesystem::last_write_time(file("720.mp4")), second) << "made again when the description changed";
+}
+
+}  // namespace
+}  // namespace devtest
+
+namespace devtest {
+namespace {
+
+using VideoRowsTest = DevServerTest;
+
+// Course 101, unit 4: entry 42 is the lecture (two videos), 43 the story video (one).
+TEST_F(VideoRowsTest, RowsNameTheHostsVideosAndWhatWasWatched) {
+  const auto rows = [&](int acti) {
+    const Reply r = Call("/quendle/video", "user_id=7&course_id=101&unit_no=4&lang_code=ko&activity_id=" + std::to_string(acti));
+    EXPECT_EQ(r.code(), 0) << r.body;
+    const auto* list = r.data().Find("video_list");
+    std::vector<std::vector<double>> out;  // content_seq, video_id, content_length, play_time, play_length
+    for (std::size_t i = 0; list && i < list->Size(); ++i) {
+      const auto& v = (*list)[i];
+      out.push_back({Number(v.Find("content_seq")), std::stod(Text(v.Find("video_id"))), Number(v.Find("content_length")),
+                     Number(v.Find("play_time")), Number(v.Find("play_length"))});
+    }
+    return out;
+  };
+  using Rows = std::vector<std::vector<double>>;
+  EXPECT_EQ(rows(42), (Rows{{9002, 100002, 4, 0, 0}, {9003, 100003, 3, 0, 0}}));
+  EXPECT_EQ(rows(43), (Rows{{9001, 100001, 5, 0, 0}}));
+
+  const auto log = [&](int seq, int seconds) {
+    EXPECT_EQ(Call("/ZDConfig/send_log", "user_id=7&log_type=9&log_value1=" + std::to_string(seq) +
+                                             "&log_value2=" + std::to_string(seconds) + "&log_value3=&log_value4=")
+                  .code(),
+              0);
+  };
+  log(9002, 3);
+  log(9001, 2);
+  EXPECT_EQ(rows(42), (Rows{{9002, 100002, 4, 3, 0}, {9003, 100003, 3, 0, 0}}));
+  log(9002, 3);  // kept below the length
+  EXPECT_EQ(Call("/ZDConfig/send_log", "user_id=7&log_type=3&log_value1=9003&log_value2=3000").code(), 0)
+      << "the milliseconds log adds nothing";
+  EXPECT_EQ(rows(42), (Rows{{9002, 100002, 4, 4, 0}, {9003, 100003, 3, 0, 0}}));
+
+  const auto result = [&](int acti, const char* type, int score) {
+    const std::string s = std::to_string(score);
+    EXPECT_EQ(Call("/quendle/save_result", "user_id=7&class_hw_id=0&homework_id=null&course_id=101&unit_no=4&activity_id=" +
+                                               std::to_string(acti) + "&activity_type=" + type + "&score=" + s +
+                                               "&study_point=" + s + "&rec_file=")
+                  .code(),
+              0);
+  };
+  result(43, "VXPB", 2);  // stopped at 2 of 5 s
+  EXPECT_EQ(rows(43), (Rows{{9001, 100001, 5, 2, 2}}));
+  result(43, "VXPB", 5);  // watched to the end
+  EXPECT_EQ(rows(43), (Rows{{9001, 100001, 5, 2, 0}}));
+  result(42, "VXUV", 1);  // several videos: never a place to go on from
+  EXPECT_EQ(rows(42), (Rows{{9002, 100002, 4, 4, 0}, {9003, 100003, 3, 0, 0}}));
+  // Another learner has watched nothing.
+  const Reply other = Call("/quendle/video", "user_id=8&course_id=101&unit_no=4&lang_code=ko&activity_id=43");
+  EXPECT_EQ(Number((*other.data().Find("video_list"))[0].Find("play_time")), 0);
 }
 
 }  // namespace

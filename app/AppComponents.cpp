@@ -16,6 +16,7 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "book/UIBookActivityResult.h"
+#include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
 #include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -87,6 +88,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIBookUnitItem>();
     ComponentRegistry::Register<UIBtnBookActivity>();
     ComponentRegistry::Register<UIBookActivityResult>();
+    ComponentRegistry::Register<VideoLoading>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

@@ -222,7 +222,10 @@ void Server::Listen(int port) {
   certificates_ = Certificates::Ensure(options_.dataFolder / "certificates");
   backend_.content().Load(options_.contentFolder);
   if (!books_) books_ = std::make_unique<BookContent>(options_.dataFolder / "books");
-  if (!videos_) videos_ = std::make_unique<VideoHost>(options_.dataFolder / "videos", VideoToken(options_));
+  if (!videos_) {
+    const auto folder = options_.videoFolder.empty() ? options_.dataFolder / "videos" : options_.videoFolder;
+    videos_ = std::make_unique<VideoHost>(folder, VideoToken(options_));
+  }
   tokens_ = std::make_unique<AccessTokenCheck>(options_.tokenKey);
 
   // A client that goes away in the middle of a reply must not end the process.

@@ -64,6 +64,9 @@ class Server {
     std::filesystem::path settingsFile;
     // The video host's access token; empty: "secret.videoAccessToken" of the settings.
     std::string videoToken;
+    // Where the video host keeps its files; empty: "videos" in the data folder. Tests share one
+    // folder between their runs, since making the files takes a while.
+    std::filesystem::path videoFolder;
   };
 
   explicit Server(Options options);

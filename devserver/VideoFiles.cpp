@@ -1,5 +1,8 @@
 #include "devserver/VideoFiles.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <system_error>
 #include <vector>
 
@@ -12,7 +15,9 @@ namespace {
 // Writes next to the target and renames, so a stopped run never leaves half a file under the
 // real name.
 bool RunFfmpeg(std::vector<std::string> args, const std::filesystem::path& out) {
-  const auto temp = out.parent_path() / (out.filename().string() + ".making" + out.extension().string());
+  static std::atomic<int> made{0};
+  const auto temp = out.parent_path() / (out.filename().string() + ".making-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(++made) + out.extension().string());
   std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"};
   argv.insert(argv.end(), args.begin(), args.end());
   argv.push_back(temp.string());

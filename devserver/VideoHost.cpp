@@ -1,5 +1,9 @@
 #include "devserver/VideoHost.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -79,12 +83,22 @@ std::filesystem::path VideoHost::Folder(std::int64_t videoId) const { return fol
 // Under mutex_, so that two requests never make the same files at once.
 void VideoHost::Ensure(const HostedVideo& video) {
   const auto dir = Folder(video.videoId);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  // Backends on one folder (test runs) take turns, so each video is made once.
+  const int lock = ::open((dir / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock >= 0) ::flock(lock, LOCK_EX);
+  struct Unlock {
+    int fd;
+    ~Unlock() {
+      if (fd >= 0) ::close(fd);
+    }
+  } unlock{lock};
   const auto made = dir / "made.txt";
   bool present = ReadAll(made) == Description(video);
   for (int h : kHeights) present = present && std::filesystem::exists(dir / (std::to_string(h) + ".mp4"));
   present = present && std::filesystem::exists(dir / "still.jpg");
   if (present) return;
-  std::error_code ec;
   std::filesystem::remove(made, ec);
   const auto top = dir / "720.mp4";
   if (!MakeVideo(top, {.seconds = static_cast<double>(video.seconds), .width = 1280, .height = 720, .fps = kFrameRate, .sound = true}) ||

@@ -23,6 +23,7 @@ class VideoHostTest : public DevServerTest {
   static devserver::Server::Options Options() {
     auto o = TestOptions();
     o.videoToken = std::string(kVideoToken);
+    o.videoFolder = SharedVideoFolder();
     return o;
   }
   VideoHostTest() : DevServerTest(Options()) {}
@@ -156,8 +157,7 @@ TEST_F(VideoHostTest, ControlsSetTheTokenAndCutAFile) {
 }
 
 TEST(VideoHostFilesTest, TheFilesHaveTheLengthsTheContentRowsReport) {
-  engine::testing::TempFolder folder;
-  VideoHost host(folder.path(), "t");
+  VideoHost host(SharedVideoFolder(), "t");
   for (const auto& video : VideoHost::Samples())
     EXPECT_EQ(host.Length(video.videoId), devserver::ActivityCalls::VideoLength(video)) << video.videoId;
 }

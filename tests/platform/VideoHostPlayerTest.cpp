@@ -28,6 +28,8 @@ struct SharedBackend {
     o.dataFolder = folder.path();
     o.checkTokens = false;
     o.videoToken = kToken;
+    // Shared by the test runs on this machine: the files are made once.
+    o.videoFolder = std::filesystem::temp_directory_path() / "quendle-test-videos";
     o.log = [this](const std::string& line) {
       std::lock_guard lock(logMutex);
       log.push_back(line);

@@ -7,6 +7,7 @@
 
 #include "account/Avatar.h"
 #include "app/HardCode.h"
+#include "app/MailSender.h"
 #include "app/MobileManager.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
@@ -408,6 +409,25 @@ TEST_F(ModelTest, QuittingSavesProgressThenTheRecord) {
   Model::saveProgress = nullptr;
   EXPECT_EQ(order, std::vector<std::string>{"progress"});
   EXPECT_TRUE(SaveData().isSurvey);
+}
+
+TEST_F(ModelTest, AnErrorReportNamesTheSignedInUserAndCharacter) {
+  Model* model = CreateModel();
+  model->SetUser(*SignInReply("1001"));
+  std::optional<JSONObject> character = JSONObject::Parse(R"({"no":"77","nickname":"Momo","sns_institute_pid":2})");
+  ASSERT_TRUE(character);
+  model->StartRoutine(model->SetAvatar(Avatar(*character)));
+
+  const MailSender::Report r = MailSender::Collect("boom", "");
+  EXPECT_EQ(r.userId, std::optional<std::string>("1001"));
+  EXPECT_EQ(r.email, "kid@example.kr");
+  EXPECT_EQ(r.avatarId, std::optional<std::int32_t>(77));
+  EXPECT_NE(MailSender::Body(r).find("\nUserId: 1001\nAvatarId: 77\n"), std::string::npos) << MailSender::Body(r);
+
+  model->Logout();
+  const MailSender::Report after = MailSender::Collect("boom", "");
+  EXPECT_FALSE(after.userId);
+  EXPECT_FALSE(after.avatarId);
 }
 
 TEST_F(ModelTest, ProgressLoadsAtStartSavesAtQuitAndGoesAtSignOut) {

@@ -287,8 +287,7 @@ TEST_F(ActivityContentFlowTest, ResultsAreRecordedCheckedAndShownAsBests) {
   ASSERT_TRUE(homework && homework->homeWorkList && homework->homeWorkList->size() == 3);
   ASSERT_EQ(homework->homeWorkList->front()->hwId, 901);
   std::map<int, std::string> status;
-  for (const JSONValue& item : homework->homeWorkList->front()->quest)
-    if (auto o = item.Obj()) status[o->GetInt("activity_id")] = o->GetStr("status");
+  for (const HomeWorkItem& item : homework->homeWorkList->front()->itemList) status[item.actiId] = item.status;
   EXPECT_EQ(status, (std::map<int, std::string>{{11, "S0"}, {12, "S2"}}));
 
   const auto recorded = server->backend().results().List();

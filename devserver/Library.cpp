@@ -256,16 +256,17 @@ std::vector<SampleHomework> Library::Homeworks(std::string_view userId) const {
   const SampleCourse& other = courses_.size() > 1 ? courses_[1] : first;
   const int firstUnit = first.units.front().unitId;
   const int lastUnit = first.units.back().unitId;
+  const int secondUnit = first.units.size() > 1 ? first.units[1].unitId : firstUnit;
   const int otherUnit = other.units.empty() ? firstUnit : other.units.front().unitId;
   const std::vector<SampleHomework> all{
       {9001, 901, first.courseId, firstUnit, classes_[0].classSeq, "Read and listen",
        DateText(today.AddDays(-1).AddHours(9)), DateText(today.AddDays(1)), 2},
       {9002, 902, first.courseId, lastUnit, classes_[0].classSeq, "Words of the week",
        DateText(today.AddDays(-3).AddHours(9)), DateText(today.AddDays(-1).AddHours(23).AddMinutes(59)), 0},
-      {9003, 903, first.courseId, firstUnit, classes_[0].classSeq, "Next story",
+      {9003, 903, first.courseId, secondUnit, classes_[0].classSeq, "Next story",
        DateText(today.AddDays(1).AddHours(9)), DateText(today.AddDays(2)), 0},
       {9004, 904, other.courseId, otherUnit, classes_[1].classSeq, "Star reading",
-       DateText(today.AddHours(8)), DateText(today.AddDays(3)), 0},
+       DateText(today.AddDays(-1).AddHours(12)), DateText(today.AddDays(3)), 0},
   };
   std::vector<SampleHomework> mine;
   for (const SampleHomework& h : all)
@@ -335,7 +336,16 @@ CallReply Library::UnitData(const CallRequest& request, const std::string& user)
   data.Set("book_type", Str("VX"));
   data.Set("resource_url", Str(request.origin + BookContent::PackagePath(*course)));
   data.Set("resource_date", Str(course->resDate));
-  data.Set("activity", Activities(*course, *unit, user));
+  Value activities = Activities(*course, *unit, user);
+  // A unit given as homework lists only the homework's entries.
+  for (const SampleHomework& h : Homeworks(user)) {
+    if (h.courseId != course->courseId || h.unitId != unit->unitId || h.items == 0) continue;
+    Value some = Value::NewArray();
+    for (std::size_t i = 0; i < std::min(h.items, activities.Size()); ++i) some.Add(activities[i]);
+    activities = std::move(some);
+    break;
+  }
+  data.Set("activity", std::move(activities));
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 

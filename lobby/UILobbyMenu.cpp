@@ -1,5 +1,7 @@
 #include "lobby/UILobbyMenu.h"
 
+#include <algorithm>
+
 #include "app/Model.h"
 #include "app/SaveData.h"
 #include "engine/gui/RectTransform.h"
@@ -8,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/UIDownBook.h"
+#include "lobby/UIHomeworkScroll.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
@@ -20,7 +23,7 @@ void UILobbyMenu::DeclareFields(engine::FieldList<UILobbyMenu>& f) {
   f.Add("pfBook", &UILobbyMenu::pfBook);
   f.Ref("uiBookParent", &UILobbyMenu::uiBookParent);
   f.Ref("uiBookTrash", &UILobbyMenu::uiBookTrash);
-  f.Ref("goHomeworkPanel", &UILobbyMenu::goHomeworkPanel);
+  f.Ref("uiHomework", &UILobbyMenu::uiHomework);
   f.Ref("uiLobbyItemList", &UILobbyMenu::uiLobbyItemList);
   f.Ref("uiDownBook", &UILobbyMenu::uiDownBook);
   f.Add("pfVXBook", &UILobbyMenu::pfVXBook);
@@ -67,6 +70,7 @@ void UILobbyMenu::SetData(UILobby* uiLobby, const SC_QNBookList& reply) {
     }
   }
   if (UIVXBook* book = uiBook.get()) book->SetData(this);
+  if (UIHomeworkScroll* homework = uiHomework.get()) homework->SetData(this);
 
   _startActions.clear();
   _startActions.push_back([this] { StartBookLoadImage(); });
@@ -171,17 +175,20 @@ void UILobbyMenu::DownBookOnProgress(float rate) {
 }
 
 void UILobbyMenu::HomeworkParentActive(bool shown) {
-  if (goHomeworkPanel) goHomeworkPanel->SetActive(shown);
-  if (LobbyHooks::setHomeworkShown) LobbyHooks::setHomeworkShown(shown);
+  if (UIHomeworkScroll* homework = uiHomework.get()) homework->ParentSetActive(shown);
 }
 
 bool UILobbyMenu::HomeworkShown() const {
-  if (LobbyHooks::homeworkShown) return LobbyHooks::homeworkShown();
-  return goHomeworkPanel && goHomeworkPanel->activeSelf();
+  const UIHomeworkScroll* homework = uiHomework.get();
+  return homework && homework->ParentActiveSelf();
 }
 
 void UILobbyMenu::HomeworkReload() {
-  if (LobbyHooks::loadHomework) LobbyHooks::loadHomework(nullptr);
+  if (UIHomeworkScroll* homework = uiHomework.get()) homework->StartRoutine(homework->OnCS_GetHomework(nullptr));
+}
+
+void UILobbyMenu::SetHomework() {
+  if (UIHomeworkScroll* homework = uiHomework.get()) homework->SetHomework(true);
 }
 
 void UILobbyMenu::OpenRegister() {
@@ -227,19 +234,23 @@ engine::Routine UILobbyMenu::OnCS_GetRoomInfo() {
         }
       item->SetData(match);
     }
+    // The panel is there for learners whose lobby lists a homework row.
+    HomeworkParentActive(std::any_of(reply->lobbyMenuList.begin(), reply->lobbyMenuList.end(),
+                                     [](const LobbyMenu& menu) { return menu.type == LobbyMenuType::Homework; }));
   }
   EndWait();
 }
 
 void UILobbyMenu::StartLoadHomework() {
-  if (!HomeworkShown() || !LobbyHooks::loadHomework) {
+  UIHomeworkScroll* homework = uiHomework.get();
+  if (!HomeworkShown() || !homework) {
     EndWait();
     return;
   }
   engine::Ref<UILobbyMenu> self(this);
-  LobbyHooks::loadHomework([self] {
+  homework->StartRoutine(homework->OnCS_GetHomework([self] {
     if (self) self->EndWait();
-  });
+  }));
 }
 
 void UILobbyMenu::StartTutorial() {

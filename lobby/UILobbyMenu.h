@@ -22,6 +22,7 @@
 class SC_QNBookList;
 class SC_QNBookSearch;
 class UIDownBook;
+class UIHomeworkScroll;
 class UILobby;
 class UILobbyMenuItem;
 class UIVXBook;
@@ -39,7 +40,7 @@ class UILobbyMenu : public UIComponent {
   std::string pfBook;  // the tile template's resource path
   engine::Ref<engine::GameObject> uiBookParent;
   engine::Ref<engine::GameObject> uiBookTrash;
-  engine::Ref<engine::GameObject> goHomeworkPanel;
+  engine::Ref<UIHomeworkScroll> uiHomework;
   std::vector<engine::Ref<UILobbyMenuItem>> uiLobbyItemList;
   engine::Ref<UIDownBook> uiDownBook;
   // The book page: made from its template beside this screen when the lobby is built.
@@ -63,6 +64,8 @@ class UILobbyMenu : public UIComponent {
   void HomeworkParentActive(bool shown);
   bool HomeworkShown() const;
   void HomeworkReload();
+  // Shows the homework list again at the place it was scrolled to.
+  void SetHomework();
   void StopGuestEvent();
   void OpenRegister();
   void OpenCommunity(int courseId);

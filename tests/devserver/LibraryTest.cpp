@@ -112,7 +112,7 @@ TEST(LibraryTest, HomeworkIsDatedFromTodayPerClass) {
   const JSONArray stars = list("u2");
   ASSERT_EQ(stars.Length(), 1u);
   EXPECT_NE(stars[0].Obj()->GetInt("book_seq"), start[0].Obj()->GetInt("book_seq"));
-  EXPECT_EQ(stars[0].Obj()->GetStr("begin_date"), "2031-03-01 08:00:00");
+  EXPECT_EQ(stars[0].Obj()->GetStr("begin_date"), "2031-02-28 12:00:00");
   engine::Clock::Install(before);
 }
 

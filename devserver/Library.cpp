@@ -213,10 +213,10 @@ CallReply Library::StudentInfo(const std::string& user) {
 }
 
 CallReply Library::RegStudent(const CallRequest& request, const Caller& caller) {
-  if (caller.guest) return Fail(codes::COMMON_ERROR, "Guests cannot join a class. Please sign up first.");
+  if (caller.guest) return Fail(codes::SYSTEM_MESSAGE_ERROR, "Guests cannot join a class. Please sign up first.");
   const std::string code = Trim(request.fields.Get("reg_code"));
   auto c = std::find_if(classes_.begin(), classes_.end(), [&](const SampleClass& k) { return k.code == code; });
-  if (c == classes_.end()) return Fail(codes::COMMON_ERROR, "No class has this code. Please check it and try again.");
+  if (c == classes_.end()) return Fail(codes::SYSTEM_MESSAGE_ERROR, "No class has this code. Please check it and try again.");
   {
     std::lock_guard<std::mutex> lock(mutex_);
     joined_[caller.userNo].insert(c->classSeq);
@@ -234,7 +234,7 @@ CallReply Library::DelStudent(const CallRequest& request, const std::string& use
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = joined_.find(user);
   if (it == joined_.end() || !it->second.erase(static_cast<int>(*seq)))
-    return Fail(codes::COMMON_ERROR, "You are not a member of this class.");
+    return Fail(codes::SYSTEM_MESSAGE_ERROR, "You are not a member of this class.");
   return Envelope(codes::SUCCESS).Reply();
 }
 

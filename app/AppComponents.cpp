@@ -21,6 +21,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
 #include "lobby/UIConnClass.h"
+#include "lobby/UIBookSearch.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UIHomeworkPopup.h"
 #include "lobby/UIHomeworkScroll.h"
@@ -96,6 +97,8 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIHomworkItem>();
     ComponentRegistry::Register<UIHomeworkPopup>();
     ComponentRegistry::Register<UIHomeworkActiScr>();
+    ComponentRegistry::Register<UIBookSearch>();
+    ComponentRegistry::Register<UISearchResult>();
     ComponentRegistry::Register<UIBookUnitItem>();
     ComponentRegistry::Register<UIBtnBookActivity>();
     ComponentRegistry::Register<UIBookActivityResult>();

@@ -9,18 +9,13 @@
 #include "lobby/KakaoSyncData.h"
 #include "lobby/QNBookCover.h"
 
-class SC_QNBookSearch;
-
-// Where the lobby reaches the screens that are built on their own: the book page, the search,
-// homework, the first-run tutorial, the Kakao event, settings, classes, registration and
-// withdrawal. Each screen sets its entry when it is made; an entry left empty means the screen
+// Where the lobby reaches the screens that are built on their own: the book page, the first-run
+// tutorial, the Kakao event, settings, registration and withdrawal. Each screen sets its entry when it is made; an entry left empty means the screen
 // is not there, and the lobby goes on without it.
 struct LobbyHooks {
   // The book page with the book's units, where the lobby has none of its own. The page keeps
   // the record: its rows and screens refer into it.
   static inline std::function<void(std::shared_ptr<BookInfo>, const QNBookCover&)> openBookPage;
-  static inline std::function<void()> openSearch;
-  static inline std::function<void(const std::string& keyword, std::shared_ptr<SC_QNBookSearch>)> openSearchResult;
   // Opens the first-run tutorial; onClose runs when it closes. False when it did not open.
   static inline std::function<bool(bool homeworkShown, engine::Action<> onClose)> openTutorial;
   // Opens the Kakao event popup on its result page or its main page; false when it declines.
@@ -34,8 +29,6 @@ struct LobbyHooks {
 
   static void Clear() {
     openBookPage = nullptr;
-    openSearch = nullptr;
-    openSearchResult = nullptr;
     openTutorial = nullptr;
     openKakaoEvent = nullptr;
     openSetting = nullptr;

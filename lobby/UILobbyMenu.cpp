@@ -9,6 +9,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "lobby/LobbyHooks.h"
+#include "lobby/UIBookSearch.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UIHomeworkScroll.h"
 #include "lobby/UILobby.h"
@@ -24,6 +25,10 @@ void UILobbyMenu::DeclareFields(engine::FieldList<UILobbyMenu>& f) {
   f.Ref("uiBookParent", &UILobbyMenu::uiBookParent);
   f.Ref("uiBookTrash", &UILobbyMenu::uiBookTrash);
   f.Ref("uiHomework", &UILobbyMenu::uiHomework);
+  f.Ref("uiSearch", &UILobbyMenu::uiSearch);
+  f.Ref("uiSearchResult", &UILobbyMenu::uiSearchResult);
+  f.Add("pfSearch", &UILobbyMenu::pfSearch);
+  f.Add("pfSearchResult", &UILobbyMenu::pfSearchResult);
   f.Ref("uiLobbyItemList", &UILobbyMenu::uiLobbyItemList);
   f.Ref("uiDownBook", &UILobbyMenu::uiDownBook);
   f.Add("pfVXBook", &UILobbyMenu::pfVXBook);
@@ -69,8 +74,13 @@ void UILobbyMenu::SetData(UILobby* uiLobby, const SC_QNBookList& reply) {
       uiBook = go->GetComponent<UIVXBook>();
     }
   }
+  // The search pages lie over the shelf and under the book page they open.
+  SpawnPage(pfSearchResult, uiSearchResult);
+  SpawnPage(pfSearch, uiSearch);
   if (UIVXBook* book = uiBook.get()) book->SetData(this);
   if (UIHomeworkScroll* homework = uiHomework.get()) homework->SetData(this);
+  if (UIBookSearch* search = uiSearch.get()) search->SetData(this);
+  if (UISearchResult* result = uiSearchResult.get()) result->SetData(this);
 
   _startActions.clear();
   _startActions.push_back([this] { StartBookLoadImage(); });
@@ -155,11 +165,22 @@ UIQNBookCover* UILobbyMenu::FindBook(int bookId) const {
 }
 
 void UILobbyMenu::OpenSearch() {
-  if (LobbyHooks::openSearch) LobbyHooks::openSearch();
+  if (UIBookSearch* search = uiSearch.get()) search->Open();
 }
 
 void UILobbyMenu::OpenSearchResult(const std::string& keyword, std::shared_ptr<SC_QNBookSearch> reply) {
-  if (LobbyHooks::openSearchResult) LobbyHooks::openSearchResult(keyword, std::move(reply));
+  if (UISearchResult* result = uiSearchResult.get(); result && reply) result->Open(keyword, *reply);
+}
+
+template <class Page>
+void UILobbyMenu::SpawnPage(const std::string& path, engine::Ref<Page>& slot) {
+  if (slot || path.empty()) return;
+  engine::GameObject* root = transform()->parent() ? transform()->parent()->gameObject() : nullptr;
+  engine::GameObject* go = SpawnObj(LoadTemplate(path), root, true);
+  if (!go) return;
+  if (uiDownBook) go->transform()->SetSiblingIndex(uiDownBook->transform()->GetSiblingIndex());
+  go->SetActive(false);
+  slot = go->GetComponent<Page>();
 }
 
 void UILobbyMenu::OpenDownBookPage(UIQNBookCover* cover) {

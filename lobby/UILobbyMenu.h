@@ -23,6 +23,8 @@ class SC_QNBookList;
 class SC_QNBookSearch;
 class UIDownBook;
 class UIHomeworkScroll;
+class UIBookSearch;
+class UISearchResult;
 class UILobby;
 class UILobbyMenuItem;
 class UIVXBook;
@@ -41,6 +43,9 @@ class UILobbyMenu : public UIComponent {
   engine::Ref<engine::GameObject> uiBookParent;
   engine::Ref<engine::GameObject> uiBookTrash;
   engine::Ref<UIHomeworkScroll> uiHomework;
+  engine::Ref<UIBookSearch> uiSearch;
+  engine::Ref<UISearchResult> uiSearchResult;
+  std::string pfSearch, pfSearchResult;  // their templates, made when the scene has none
   std::vector<engine::Ref<UILobbyMenuItem>> uiLobbyItemList;
   engine::Ref<UIDownBook> uiDownBook;
   // The book page: made from its template beside this screen when the lobby is built.
@@ -94,6 +99,8 @@ class UILobbyMenu : public UIComponent {
   void StartLoadHomework();
   void StartTutorial();
   void StartGuestEvent();
+  template <class Page>
+  void SpawnPage(const std::string& path, engine::Ref<Page>& slot);
 
   engine::Ref<UILobby> _uiLobby;
   std::deque<std::function<void()>> _startActions;

@@ -130,15 +130,10 @@ void UISearchResult::OnButton_btnSearch() {
 void UISearchResult::OpenBook(const QNBookCover& cover) { StartRoutine(GetBookInfo(cover)); }
 
 engine::Routine UISearchResult::GetBookInfo(QNBookCover cover) {
-  if (!GSConn::instance()) co_return;
-  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_QNBookInfo>(cover.courseId));
-  co_await waiter->WaitForPacket();
-  if (waiter->isError()) co_return;
-  std::shared_ptr<SC_QNBookInfo> reply = waiter->GetPacket<SC_QNBookInfo>();
-  if (!reply || !reply->bookInfo) co_return;
   UILobbyMenu* menu = _uiLobbyMenu.get();
-  UIVXBook* book = menu ? menu->uiBook.get() : nullptr;
-  if (!book) co_return;
-  book->Open(std::make_shared<BookInfo>(std::move(*reply->bookInfo)), cover);
-  Close();
+  if (!menu) co_return;
+  co_await menu->GetBookInfo(cover);
+  // The results give way to the book page once it shows this book.
+  UIVXBook* book = menu->uiBook.get();
+  if (book && book->gameObject()->activeSelf() && book->bookCover().courseId == cover.courseId) Close();
 }

@@ -59,6 +59,8 @@ class UILobbyMenu : public UIComponent {
   void SpawnBookList(const std::vector<QNBookCover>& list);
   UIQNBookCover* SpawnBook(const QNBookCover& record, bool loadCover);
   void OpenBook(const QNBookCover& cover);
+  // Fetches the book's units and opens the book page; on failure nothing opens.
+  engine::Routine GetBookInfo(QNBookCover cover);
   engine::Routine RefreshBookList();
   UIQNBookCover* FindBook(int bookId) const;
   void OpenSearch();
@@ -93,7 +95,6 @@ class UILobbyMenu : public UIComponent {
   engine::Routine OnCS_GetRoomInfo();
   engine::Routine OpenKakaoEvent();
   engine::Routine GuestTalkBoxAnim();
-  engine::Routine GetBookInfo(QNBookCover cover);
   void StartBookLoadImage();
   void StartGetRoomInfo();
   void StartLoadHomework();

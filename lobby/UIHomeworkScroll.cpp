@@ -98,12 +98,14 @@ engine::Routine UIHomeworkScroll::OnCS_GetHomework(engine::Action<> done) {
   engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_GetHomeWork>());
   co_await waiter->WaitForPacket();
   std::shared_ptr<SC_GetHomeWork> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_GetHomeWork>();
-  if (reply && reply->homeWorkList) {
-    _homeworkList = *reply->homeWorkList;
-    SetHomework(false);
-  }
+  if (reply && reply->homeWorkList) SetHomeworkList(*reply->homeWorkList);
   // A failed list keeps the one shown; the lobby's start-up still goes on.
   if (done) done();
+}
+
+void UIHomeworkScroll::SetHomeworkList(std::vector<std::shared_ptr<HomeWork>> list) {
+  _homeworkList = std::move(list);
+  SetHomework(false);
 }
 
 void UIHomeworkScroll::OnToggle_tglHomework(bool isOn) {

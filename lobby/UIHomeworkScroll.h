@@ -68,6 +68,8 @@ class UIHomeworkScroll : public ReuseScroller::BaseController<std::shared_ptr<Ho
   void Awake() override;
   void SetData(UILobbyMenu* menu);
   engine::Routine OnCS_GetHomework(engine::Action<> done);
+  // Takes a homework list (the reply's) and shows its current tab from the top.
+  void SetHomeworkList(std::vector<std::shared_ptr<HomeWork>> list);
   void OnToggle_tglHomework(bool isOn);
   void SetHomework(bool savePos);
   void OnCellCreated(ReuseScroller::BaseCell<std::shared_ptr<HomeWork>>* cell);

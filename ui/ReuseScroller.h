@@ -130,15 +130,19 @@ class BaseController : public UIComponent {
     content->SetSizeDelta(size);
 
     if (isReset) {
-      for (const engine::Ref<Cell>& cell : cells) {
-        if (!cell) continue;
-        // Destroy is deferred; hide the row now so it never shows beside its replacement.
-        cell->gameObject()->SetActive(false);
-        engine::Destroy(cell->gameObject());
-      }
-      cells.clear();
+      // Back at the start with the rows there are, rebound from the first item: making rows
+      // anew from the template on every reset costs more than a frame allows.
       const engine::Vector2 start = content->anchorMin();
+      _scrollRect->StopMovement();
       _scrollRect->SetNormalizedPosition(start);
+      scrollPosition = start;
+      if (Cell* first = cells.empty() ? nullptr : cells.front().get()) {
+        // Sized before it is placed: a row grows about its pivot.
+        UpdateCell(first, 0);
+        PlaceFirst(first);
+        SetCrossOffsets(first);
+        UpdateCells();
+      }
       _scrollRect->onValueChanged.Invoke(start);
     } else {
       UpdateCells();

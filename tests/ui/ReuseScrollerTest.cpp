@@ -177,10 +177,11 @@ TEST_P(OrientationTest, PlacesRowsFromTheHeadSizesTheContentAndComesBackToTheSta
   EXPECT_NEAR(LeadingEdge(CellShowing(list, 0), o.direction, o.reverse), o.first, 1e-3);
   EXPECT_EQ(CellShowing(list, 0)->shown, 0);
   ExpectContiguous(list, o.direction, o.reverse);
-  // Scrolling rebinds rows: every row made since the reset is in use, and no more than
+  // Resets and scrolling rebind rows: every row ever made is in use, and no more than
   // view / (row + spacing) + 2 of them.
   const float view = o.direction == Direction::Vertical ? kH : kW;
-  EXPECT_EQ(static_cast<std::size_t>(list->made - madeForLongList), list->cells.size());
+  EXPECT_LE(madeForLongList, list->made);
+  EXPECT_EQ(static_cast<std::size_t>(list->made), list->cells.size());
   EXPECT_LE(list->cells.size(), static_cast<std::size_t>(view / 220) + 2);
 }
 

@@ -6,34 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "app/AppComponents.h"
-#include "engine/gui/Canvas.h"
+#include "bench/LobbyScene.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/ScrollRect.h"
 #include "engine/runtime/DateTime.h"
-#include "engine/runtime/Debug.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/GameObject.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/SceneManager.h"
 #include "lobby/HomeWork.h"
 #include "lobby/UIHomeworkScroll.h"
 
 namespace {
 
-struct Panel {
-  std::unique_ptr<engine::Engine> engine;
+struct Panel : LobbyScene {
   UIHomeworkScroll* list = nullptr;
 
   explicit Panel(int count) {
-    engine::Debug::SetEchoMinimum(engine::LogType::Error);
-    engine = std::make_unique<engine::Engine>();
-    engine::Canvas::SetScreenSize(1280, 720);
-    RegisterAppComponents();
-    engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
-    engine::SceneManager::LoadScene("Lobby");
-    engine->Step(1.0 / 60);
-    engine::GameObject* root = engine::GameObject::FindInScenes("Lobby");
     list = root->GetComponentInChildren<UIHomeworkScroll>(true);
     list->ParentSetActive(true);
     engine->Step(1.0 / 60);

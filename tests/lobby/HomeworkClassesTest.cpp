@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/Model.h"
+#include "engine/device/Application.h"
+#include "net/Address.h"
 #include "book/UIActiBtnPoolBase.h"
 #include "engine/runtime/DateTime.h"
 #include "engine/testing/LogCapture.h"
@@ -178,6 +180,30 @@ TEST_F(LobbyPagesTest, TheClassPopupClosesByPageAndClassCount) {
       StepSeconds(0.5);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The join page's privacy link opens only a web page.
+TEST_F(LobbyPagesTest, ThePrivacyLinkOpensOnlyWebPages) {
+  auto* popup = HBBehaviour::SpawnObj<UIConnClass>(HBBehaviour::LoadTemplate("Prefabs/UIConnClass"), sceneCanvas());
+  popup->Open();
+  ASSERT_EQ(popup->curPage(), RegClassPage::addClass);
+  const std::string saved = Address::termsPrivacyUri;
+  const struct {
+    const char* uri;
+    bool opens;
+  } cases[] = {{"https://terms.example/privacy", true}, {"HTTP://terms.example/p", true},
+               {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"", false}};
+  for (const auto& c : cases) {
+    Address::termsPrivacyUri = c.uri;
+    engine::Application::ClearOpenedURLs();
+    ASSERT_TRUE(engine::testing::Click(popup->uiAddClass->btnPersonalTerms->gameObject()));
+    EXPECT_EQ(engine::Application::openedURLs().size(), c.opens ? 1u : 0u) << c.uri;
+  }
+  Address::termsPrivacyUri = saved;
 }
 
 }  // namespace

@@ -171,7 +171,10 @@ TEST_F(ClassHomeworkTest, FromAClassCodeToAFinishedHomeworkAndOut) {
   ASSERT_EQ(acti->actiBtnOutList().size(), 2u);
   EXPECT_EQ(page->lbTitle->text(), "Read and listen");
 
-  // Finishing both turns the row done in place.
+  // Finishing both turns the row done in place. The test screen stands in for the entries' own
+  // screens, which the page shares with the library page.
+  for (auto slot : {&UIBook::uiWordFlash, &UIBook::uiWordMatch, &UIBook::uiWordCheck, &UIBook::uiBookIntro})
+    page->*slot = nullptr;
   Finish(page, acti->actiBtnOutList()[0].get());
   EXPECT_EQ(row->lbView->text(), "Start") << "one entry is left";
   Finish(page, acti->actiBtnOutList()[1].get());

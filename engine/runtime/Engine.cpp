@@ -300,16 +300,17 @@ bool Engine::RoutineReady(detail::RoutineState& s) {
     case Kind::ScaledTime: return time_ + 1e-6 >= w.until;
     case Kind::RealTime: return unscaledTime_ + 1e-6 >= w.until;
     case Kind::Until:
-    case Kind::While: {
+    case Kind::While:
+    case Kind::Poll: {
       bool value = false;
       try {
-        value = w.predicate();
+        value = w.kind == Kind::Poll ? w.ready(w.context) : w.predicate();
       } catch (...) {
         Debug::LogException(std::current_exception());
         s.stopped = true;
         return false;
       }
-      return w.kind == Kind::Until ? value : !value;
+      return w.kind == Kind::While ? !value : value;
     }
   }
   return false;

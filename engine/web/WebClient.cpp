@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/runtime/Debug.h"
+#include "engine/runtime/Engine.h"
 #include "engine/web/WebTransfer.h"
 
 namespace engine {
@@ -56,6 +57,16 @@ WebClient::~WebClient() {
   curl_multi_cleanup(handles_->multi);
   curl_share_cleanup(handles_->share);
 }
+
+namespace {
+// Every engine polls the shared client once per frame, first in its web phase.
+[[maybe_unused]] const bool kPolledByEveryEngine = [] {
+  Engine::AddSubsystem([](Engine& engine) {
+    engine.AddSystem(FramePhase::Web, [](double) { WebClient::Shared().Poll(); });
+  });
+  return true;
+}();
+}  // namespace
 
 WebClient& WebClient::Shared() {
   static WebClient client;

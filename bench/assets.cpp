@@ -26,6 +26,7 @@
 #include "engine/web/WebClient.h"
 #include "net/Address.h"
 #include "tests/support/HttpsServer.h"
+#include "engine/testing/Files.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -53,16 +54,10 @@ class Package {
   const fs::path& Archive() const { return archive_; }
   const fs::path& Root() const { return root_; }
   std::uint64_t UnpackedBytes() const { return unpacked_; }
-  ~Package() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
 
  private:
   Package() {
-    std::string pattern = (fs::temp_directory_path() / "assetsbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+    root_ = folder_.path();
     archive_ = root_ / "package.zip";
     std::mt19937_64 rng(11);
     const char* words[] = {"the ", "hen ", "found ", "some ", "wheat ", "and ", "baked ", "bread ", "\n"};
@@ -95,6 +90,7 @@ class Package {
     if (zip_close(za) != 0) throw std::runtime_error("zip_close failed");
   }
 
+  engine::testing::TempFolder folder_{"assetsbench"};
   fs::path root_, archive_;
   std::uint64_t unpacked_ = 0;
 };

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quendle: %s\n", e.what());
     return 2;
   }
-  if (std::string ca = Settings::Get("tls.caBundle"); !ca.empty()) engine::WebClient::Shared().SetCaBundle(ca);
+  if (std::string ca = Settings::Get("tls.caBundle"); !ca.empty()) engine::WebClient::Get().SetCaBundle(ca);
 
   if (!options.data.empty()) {
     std::filesystem::path root = std::filesystem::absolute(options.data);

@@ -112,7 +112,7 @@ void BM_DownloadAndUnpackBook(benchmark::State& state) {
     res.set_header("Connection", "close");
     res.set_content(archive, "application/zip");
   });
-  engine::WebClient::Shared().SetCaBundle(server.certificates().caCert);
+  engine::WebClient::Get().SetCaBundle(server.certificates().caCert);
 
   // From the frame that finishes the download to the end: the worst frame's work, and the
   // mean over the frames that unpack a file.
@@ -159,7 +159,7 @@ void BM_DownloadAndUnpackBook(benchmark::State& state) {
       unpackFrames = static_cast<std::size_t>(finished - firstUnpack + 1);
     }
   }
-  engine::WebClient::Shared().SetCaBundle({});
+  engine::WebClient::Get().SetCaBundle({});
   state.counters["unpack_frames"] = static_cast<double>(unpackFrames);
   state.counters["worst_frame_cpu_ms"] = worstCpuMs;
   state.counters["worst_frame_wall_ms"] = worstWallMs;

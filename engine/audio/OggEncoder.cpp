@@ -8,8 +8,8 @@
 
 namespace engine {
 
-std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved, int channels, int rate,
-                                          float quality, int serial) {
+std::vector<std::uint8_t> EncodeOggVorbis(const std::vector<float>& interleaved, int channels, int rate, float quality,
+                                          int serial) {
   if (channels <= 0) throw std::runtime_error("Ogg encoder: no channels");
   vorbis_info info;
   vorbis_info_init(&info);

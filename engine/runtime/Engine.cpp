@@ -59,9 +59,9 @@ Engine::~Engine() {
   current = previous_;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Find() { return current; }
 
-Engine& Engine::Instance() {
+Engine& Engine::Get() {
   if (!current) throw std::logic_error("No engine is running");
   return *current;
 }

@@ -42,15 +42,15 @@ void BeginWait(RoutineState* s, RoutineWait wait) {
 }
 
 std::uint64_t CurrentFrame() {
-  Engine* e = Engine::Current();
+  Engine* e = Engine::Find();
   return e ? e->frameCount() : 0;
 }
 double CurrentTime() {
-  Engine* e = Engine::Current();
+  Engine* e = Engine::Find();
   return e ? e->time() : 0;
 }
 double CurrentRealTime() {
-  Engine* e = Engine::Current();
+  Engine* e = Engine::Find();
   return e ? e->unscaledTime() : 0;
 }
 

@@ -25,10 +25,8 @@ struct TaskPromise : ChainPromise {
   std::suspend_always initial_suspend() noexcept { return {}; }
   ChainFinalAwaiter final_suspend() noexcept { return {}; }
   template <class U = T>
-    requires std::is_constructible_v<T, U&&>
-  void return_value(U&& value) {
-    result.template emplace<1>(std::forward<U>(value));
-  }
+  requires std::is_constructible_v<T, U&&>
+  void return_value(U&& value) { result.template emplace<1>(std::forward<U>(value)); }
   // The exception travels to the awaiting routine, which may catch it; one that does not is
   // logged and stops the chain as any routine's would.
   void unhandled_exception() noexcept { result.template emplace<2>(std::current_exception()); }

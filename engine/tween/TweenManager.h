@@ -21,7 +21,7 @@ class TweenManager {
   TweenManager& operator=(const TweenManager&) = delete;
 
   // The manager of the running engine (made and hooked in on first use).
-  static TweenManager& Current();
+  static TweenManager& Get();
   // The same, or null when the running engine has no tween yet.
   static TweenManager* Find();
 

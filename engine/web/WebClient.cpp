@@ -62,13 +62,13 @@ namespace {
 // Every engine polls the shared client once per frame, first in its web phase.
 [[maybe_unused]] const bool kPolledByEveryEngine = [] {
   Engine::AddSubsystem([](Engine& engine) {
-    engine.AddSystem(FramePhase::Web, [](double) { WebClient::Shared().Poll(); });
+    engine.AddSystem(FramePhase::Web, [](double) { WebClient::Get().Poll(); });
   });
   return true;
 }();
 }  // namespace
 
-WebClient& WebClient::Shared() {
+WebClient& WebClient::Get() {
   static WebClient client;
   return client;
 }

@@ -115,7 +115,7 @@ void WebRequest::SetDownloadFile(std::filesystem::path path) {
   t.downloadPath = std::move(path);
 }
 
-void WebRequest::Send() { Send(WebClient::Shared()); }
+void WebRequest::Send() { Send(WebClient::Get()); }
 
 void WebRequest::Send(WebClient& client) {
   WebTransfer& t = transfer();

@@ -346,7 +346,7 @@ bool Window::HandleEvent(const SDL_Event& e) {
       return true;
     case SDL_AUDIODEVICEADDED:
     case SDL_AUDIODEVICEREMOVED:
-      if (Engine* engine = Engine::Current()) engine->audio().HandleSdlEvent(e);
+      if (Engine* engine = Engine::Find()) engine->audio().HandleSdlEvent(e);
       return true;
     default:
       return false;

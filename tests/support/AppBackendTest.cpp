@@ -60,7 +60,7 @@ void AppBackendTest::SetUp() {
   server->ResetControls();
   Settings::Set("dev.port", std::to_string(server->port()));
   Settings::Set("tls.caBundle", server->caFile().string());
-  engine::WebClient::Shared().SetCaBundle(Settings::Get("tls.caBundle"));
+  engine::WebClient::Get().SetCaBundle(Settings::Get("tls.caBundle"));
 
   push = std::make_shared<platform::DesktopPushService>(platform::DependencyStatus::Available,
                                                         std::chrono::milliseconds(5));
@@ -77,7 +77,7 @@ void AppBackendTest::TearDown() {
   ResetAppState();
   platform::PushService::Install(nullptr);
   platform::AnalyticsService::Install(nullptr);
-  engine::WebClient::Shared().SetCaBundle({});
+  engine::WebClient::Get().SetCaBundle({});
   Settings::Clear();
 }
 
@@ -100,7 +100,7 @@ void AppBackendTest::ResetAppState() {
   engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
   engine::Resources::ClearCache();
   // A new process has no cookies of the last one.
-  engine::WebClient::Shared().ClearCookies();
+  engine::WebClient::Get().ClearCookies();
 }
 
 bool AppBackendTest::Launch(double seconds) {

@@ -30,8 +30,7 @@ class FrameOrderTest : public testing::EngineTest {
   std::unique_ptr<WebRequest> request;
 
   void Note(const char* phase) {
-    seen.push_back({phase, Time::frameCount(), request && request->isDone(),
-                    engine().audio().virtualDevice()->time()});
+    seen.push_back({phase, Time::frameCount(), request && request->isDone(), engine().audio().virtualDevice()->time()});
   }
 };
 

@@ -14,6 +14,10 @@ using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
 // Premultiplied source pixels faded by alpha over destination pixels, a whole row without
 // branches. Channel by channel it gives what ScalePixel and BlendOverPixel give (rounded
 // a * b / 255 as Mul255); a transparent source pixel leaves its destination as it was.
+#if defined(__x86_64__)
+// Wider lanes where the processor has them (picked once, at load).
+__attribute__((target_clones("avx2", "default")))
+#endif
 void BlendRowFaded(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n, std::uint8_t alpha) {
   int x = 0;
   for (; x + 4 <= n; x += 4) {

@@ -240,7 +240,7 @@ void Engine::CompactBehaviours() {
 // ---- routines ----
 
 RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
-  auto h = routine.Release();
+  auto h = routine.Release(Routine::StartKey());
   if (!h) return {};
   auto s = std::make_shared<detail::RoutineState>();
   s->id = ++lastRoutineId_;

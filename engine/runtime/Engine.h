@@ -100,7 +100,6 @@ class Engine {
   friend class GameObject;
   friend void Destroy(Object*);
   friend void DestroyImmediate(Object*);
-  friend struct detail::RoutinePromise;
 
   void Register(Behaviour* b);
   void Unregister(Behaviour* b);

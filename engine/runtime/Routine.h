@@ -118,10 +118,14 @@ class [[nodiscard]] Routine {
   NestedAwaiter operator co_await() & noexcept { return {handle_}; }
   NestedAwaiter operator co_await() && noexcept { return {handle_}; }
 
+  // Only the engine that starts a routine takes its coroutine over: only it can make the key.
+  class StartKey {
+    friend class Engine;
+    StartKey() = default;
+  };
+  std::coroutine_handle<promise_type> Release(StartKey) { return std::exchange(handle_, {}); }
+
  private:
-  friend class Behaviour;
-  friend class Engine;
-  std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
   void Reset() {
     if (handle_) handle_.destroy();
     handle_ = {};

@@ -14,6 +14,7 @@
 #include "net/Ask.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
+#include "net/ServerSelector.h"
 #include "net/SessionCookie.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/UserInfo.h"
@@ -46,6 +47,16 @@ void Login::DeclareFields(engine::FieldList<Login>& f) {
   SceneBase::DeclareFields(f);
   f.Ref("uiLogin", &Login::uiLogin);
   f.Ref("beforeLogin", &Login::beforeLogin);
+  f.Ref("serverSelector", &Login::serverSelector);
+  f.Add("serverSelectorTemplate", &Login::serverSelectorTemplate);
+}
+
+void Login::Awake() {
+  SceneBase::Awake();
+  if (!serverSelector && !serverSelectorTemplate.empty()) {
+    serverSelector = SpawnObj<ServerSelector>(LoadTemplate(serverSelectorTemplate), gameObject());
+    if (serverSelector) serverSelector->gameObject()->SetActive(false);
+  }
 }
 
 void Login::Start() {

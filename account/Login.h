@@ -14,6 +14,7 @@
 #include "engine/scene/FieldList.h"
 
 class SC_Login;
+class ServerSelector;
 class UILogin;
 
 // The login scene: runs the start-up hand-off, then signs in again with the saved session or
@@ -30,8 +31,13 @@ class Login : public SceneBase {
 
   engine::Ref<UILogin> uiLogin;
   engine::Ref<engine::GameObject> beforeLogin;
+  // The developer server switch, made hidden from its template when the scene wakes; nothing
+  // opens it.
+  engine::Ref<ServerSelector> serverSelector;
+  std::string serverSelectorTemplate;
 
   const SceneType& sceneType() const override { return SceneType::Login; }
+  void Awake() override;
   void Start() override;
   void OnEnter() override;
   void OnLeave() override;

@@ -10,10 +10,14 @@
 #include "account/UILoginPage.h"
 #include "account/UITerms.h"
 #include "app/AOSManager.h"
+#include "app/IOSManager.h"
 #include "app/MobileManager.h"
 #include "app/Model.h"
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
+#include "book/UIBookActivityResult.h"
+#include "book/UIBookUnitItem.h"
+#include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
 #include "lobby/UIDownBook.h"
@@ -21,15 +25,19 @@
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
+#include "lobby/UIVXBook.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
+#include "net/ServerSelector.h"
 #include "ui/CountryObject.h"
+#include "ui/FileBrowser.h"
 #include "ui/LTLabel.h"
 #include "ui/MobileKeyboardManager.h"
 #include "ui/RotZ.h"
 #include "ui/ScaleAnim.h"
 #include "ui/TMPOpenLink.h"
 #include "ui/UICButton.h"
+#include "ui/UICDropDown.h"
 #include "ui/UICInputField.h"
 #include "ui/UICPlayButton.h"
 #include "ui/UICToggle.h"
@@ -75,6 +83,15 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILobbyMenuItem>();
     ComponentRegistry::Register<UIQNBookCover>();
     ComponentRegistry::Register<UIDownBook>();
+    ComponentRegistry::Register<UIVXBook>();
+    ComponentRegistry::Register<UIBookUnitItem>();
+    ComponentRegistry::Register<UIBtnBookActivity>();
+    ComponentRegistry::Register<UIBookActivityResult>();
+    // Developer and leftover pieces.
+    ComponentRegistry::Register<ServerSelector>();
+    ComponentRegistry::Register<IOSManager>();
+    ComponentRegistry::Register<FileBrowser>();
+    ComponentRegistry::Register<UICDropDown>();
     return true;
   }();
   (void)done;

@@ -19,6 +19,44 @@
 template <class TRow, class TKey>
 using DLoad = std::function<std::shared_ptr<TRow>(const JSONObject& node)>;
 
+namespace dtable_detail {
+
+template <class TRow>
+std::string RowTypeName() {
+  if constexpr (requires { TRow::kTypeName; })
+    return TRow::kTypeName;
+  else
+    return typeid(TRow).name();
+}
+
+template <class TKey>
+std::string KeyText(const TKey& key) {
+  if constexpr (std::is_convertible_v<const TKey&, std::string>)
+    return std::string(key);
+  else if constexpr (std::is_enum_v<TKey>)
+    return std::to_string(static_cast<std::underlying_type_t<TKey>>(key));
+  else
+    return std::to_string(key);
+}
+
+// Calls loadNode for every element of a data file's array that is an object, in order; the
+// others are skipped with a warning.
+template <class TRow, class F>
+void ForEachNode(const JSONArray& array, const F& loadNode) {
+  for (std::size_t i = 0; i < array.Length(); ++i) {
+    const JSONValue element = array[i];
+    std::optional<JSONObject> node = element.Obj();
+    if (!node) {
+      engine::Debug::LogWarning("DTable<" + RowTypeName<TRow>() + ">: element " + std::to_string(i) +
+                                " is no object: " + element.ToString());
+      continue;
+    }
+    loadNode(*node);
+  }
+}
+
+}  // namespace dtable_detail
+
 // A table of rows by key, filled from a JSON data file. The first row of a key wins; rows keep
 // the order they were loaded in.
 template <class TKey, class TRow>
@@ -27,16 +65,7 @@ class DTable {
   using Maker = DLoad<TRow, TKey>;
 
   void load(const JSONArray& array, const Maker& maker) {
-    for (std::size_t i = 0; i < array.Length(); ++i) {
-      const JSONValue element = array[i];
-      std::optional<JSONObject> node = element.Obj();
-      if (!node) {
-        engine::Debug::LogWarning("DTable<" + RowTypeName() + ">: element " + std::to_string(i) +
-                                  " is no object: " + element.ToString());
-        continue;
-      }
-      load(*node, maker);
-    }
+    dtable_detail::ForEachNode<TRow>(array, [&](const JSONObject& node) { load(node, maker); });
   }
 
   void load(const JSONObject& node, const Maker& maker) {
@@ -90,22 +119,10 @@ class DTable {
     index_.clear();
   }
 
-  static std::string RowTypeName() {
-    if constexpr (requires { TRow::kTypeName; })
-      return TRow::kTypeName;
-    else
-      return typeid(TRow).name();
-  }
+  static std::string RowTypeName() { return dtable_detail::RowTypeName<TRow>(); }
 
  private:
-  static std::string KeyText(const TKey& key) {
-    if constexpr (std::is_convertible_v<const TKey&, std::string>)
-      return std::string(key);
-    else if constexpr (std::is_enum_v<TKey>)
-      return std::to_string(static_cast<std::underlying_type_t<TKey>>(key));
-    else
-      return std::to_string(key);
-  }
+  static std::string KeyText(const TKey& key) { return dtable_detail::KeyText(key); }
 
   std::vector<std::pair<TKey, std::shared_ptr<TRow>>> _values;
   std::unordered_map<TKey, std::size_t> index_;

@@ -6,17 +6,6 @@
 
 #include "engine/runtime/Debug.h"
 
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
-
 std::shared_ptr<GDConstance> GDConstance::Load(const JSONObject& node) {
   auto row = std::make_shared<GDConstance>();
   row->id = node.GetStr("Cid");

@@ -18,6 +18,7 @@
 #include "app/SceneType.h"
 #include "app/Settings.h"
 #include "app/Version.h"
+#include "book/QNProgress.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -151,6 +152,8 @@ void Model::InstallHooks() {
     return model ? model->GetDeviceInfo() : JSONObject();
   };
   AppHooks::viemoToken = [] { return Settings::Get("secret.videoAccessToken"); };
+  SaveData::progressLoader = &QNProgress::Load;
+  saveProgress = [] { QNProgress::Save(); };
 }
 
 void Model::RemoveHooks() {
@@ -163,6 +166,8 @@ void Model::RemoveHooks() {
   AppHooks::enterScene = nullptr;
   NetHooks::getDeviceInfo = nullptr;
   AppHooks::viemoToken = nullptr;
+  SaveData::progressLoader = nullptr;
+  saveProgress = nullptr;
   AT::Bind(nullptr, nullptr);
 }
 
@@ -316,6 +321,8 @@ engine::Routine Model::SetAvatar(Avatar avatar) {
 
 void Model::Logout() {
   if (_saveData) _saveData->SignOut();
+  // Else the next save would write the previous learner's progress back.
+  QNProgress::Clear();
   _userInfo.reset();
   _curAvatar.reset();
 }

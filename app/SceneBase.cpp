@@ -6,6 +6,7 @@
 #include "app/SceneLoader.h"
 #include "app/ScreenLoading.h"
 #include "engine/device/Application.h"
+#include "engine/gui/Dropdown.h"
 #include "engine/gui/Input.h"
 #include "engine/gui/KeyCode.h"
 #include "engine/runtime/GameObject.h"
@@ -34,7 +35,8 @@ void SceneBase::OnLeave() {
 }
 
 void SceneBase::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) OnBack();
+  // A drop-down list that closed on this press has used it.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !engine::Dropdown::TookBackKeyThisFrame()) OnBack();
 }
 
 bool SceneBase::OnBack() {

@@ -20,3 +20,31 @@ BookActiType BookActiInfo::Fold(BookActiType type) {
     default: return type;
   }
 }
+
+int BookUnit::GetClearCount() const {
+  int count = 0;
+  for (const BookActiInfo& acti : activitiList)
+    if (acti.isClear()) ++count;
+  return count;
+}
+
+int BookUnit::AverageScore() const {
+  if (activitiList.empty()) return 0;
+  double sum = 0;
+  for (const BookActiInfo& acti : activitiList) sum += acti.score;
+  return static_cast<int>(sum / static_cast<double>(activitiList.size()));
+}
+
+int BookUnit::RenewalAverageScore(BookActiType type, std::int32_t actiId, std::int32_t score) {
+  BookActiInfo* target = nullptr;
+  for (BookActiInfo& acti : activitiList) {
+    if (acti.type != type) continue;
+    if (acti.id == actiId) {
+      target = &acti;
+      break;
+    }
+    if (!target) target = &acti;
+  }
+  if (target) target->score = score;
+  return AverageScore();
+}

@@ -51,6 +51,13 @@ class BookUnit {
   float unitRate = 0;  // 0 to 1
   std::shared_ptr<HomeWork> homework;
   std::vector<BookActiInfo> activitiList;
+
+  int GetClearCount() const;
+  // Mean of the entries' scores, truncated; 0 for a unit without activities.
+  int AverageScore() const;
+  // Sets the score of the entry with this id and folded type, or of the first entry of the type
+  // when no id matches; a type the unit lacks changes nothing. Returns the new average.
+  int RenewalAverageScore(BookActiType type, std::int32_t actiId, std::int32_t score);
 };
 
 // One book as the book page shows it.

@@ -1,14 +1,13 @@
 #include "devserver/Accounts.h"
 
-#include <openssl/rand.h>
-
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "devserver/ResultCodes.h"
-#include "engine/codec/Sha256.h"
+#include "devserver/Store.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Clock.h"
 
@@ -16,36 +15,6 @@ namespace devserver {
 namespace {
 
 using engine::json::Value;
-
-std::string Hex(const unsigned char* bytes, std::size_t n) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(n * 2);
-  for (std::size_t i = 0; i < n; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 0xF];
-  }
-  return out;
-}
-
-std::string RandomHex(std::size_t bytes) {
-  std::vector<unsigned char> buf(bytes);
-  if (RAND_bytes(buf.data(), static_cast<int>(buf.size())) != 1)
-    throw std::runtime_error("the random number generator failed");
-  return Hex(buf.data(), buf.size());
-}
-
-std::string PasswordHash(std::string_view salt, std::string_view password) {
-  const engine::Sha256::Digest d = engine::Sha256::Hmac(salt, password);
-  return Hex(d.data(), d.size());
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  unsigned char diff = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
 
 std::string NowText() { return engine::Clock::Now().ToString("yyyy-MM-dd HH:mm:ss"); }
 
@@ -131,57 +100,175 @@ std::string ProviderKey(LoginKind kind, const FormFields& fields) {
 
 }  // namespace
 
+
+namespace {
+
+// The key an account's provider link is found by (see the provider_links table).
+std::string LinkKey(const Account& a) {
+  switch (a.kind) {
+    case LoginKind::Kakao: return a.auid;
+    case LoginKind::Email: return a.email;
+    default: return a.udid;
+  }
+}
+
+std::optional<std::int64_t> UserNumber(std::string_view text) {
+  std::int64_t n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || n <= 0) return std::nullopt;
+  return n;
+}
+
+constexpr std::string_view kAccountColumns =
+    "user_no, kind, email, udid, auid, phone, user_name, profile_image, channel_yn, opt_term_yn, agree_info, "
+    "device_info, event_code, password_salt, password_hash, password_iterations, created, last_login";
+
+Account AccountFrom(const Statement& q) {
+  Account a;
+  a.userNo = std::to_string(q.Int(0));
+  a.kind = static_cast<LoginKind>(q.Int(1));
+  a.email = q.Text(2);
+  a.udid = q.Text(3);
+  a.auid = q.Text(4);
+  a.phone = q.Text(5);
+  a.userName = q.Text(6);
+  a.profileImage = q.Text(7);
+  a.channelYn = q.Text(8);
+  a.optTermYn = q.Text(9);
+  a.agreeInfo = q.Text(10);
+  a.deviceInfo = q.Text(11);
+  a.eventCode = q.Text(12);
+  a.password.salt = q.Text(13);
+  a.password.hash = q.Text(14);
+  a.password.iterations = static_cast<int>(q.Int(15));
+  a.created = q.Text(16);
+  a.lastLogin = q.Text(17);
+  return a;
+}
+
+}  // namespace
+
 std::string Accounts::SessionCookie(std::string_view session) {
   return "XRSESSION=" + std::string(session) + "; path=/";
 }
 
-// --- Look-ups (mutex held).
-
-Account* Accounts::FindLocked(std::string_view userNo) {
-  auto it = accounts_.find(userNo);
-  return it == accounts_.end() ? nullptr : &it->second;
+void Accounts::Attach(Store& store, int passwordIterations) {
+  if (passwordIterations < 1) throw std::invalid_argument("passwords need at least one hash iteration");
+  store_ = &store;
+  passwordIterations_ = passwordIterations;
 }
 
-Account* Accounts::FindEmailLocked(std::string_view email) {
-  if (email.empty()) return nullptr;
-  for (auto& [no, a] : accounts_)
-    if (a.email == email) return &a;
-  return nullptr;
+Store& Accounts::store() const {
+  if (!store_) throw std::logic_error("the accounts have no store: the backend is not started");
+  return *store_;
 }
 
-Account* Accounts::FindProviderLocked(LoginKind kind, std::string_view udid, std::string_view auid) {
-  for (auto& [no, a] : accounts_) {
-    if (a.kind != kind) continue;
-    if (kind == LoginKind::Kakao ? (!auid.empty() && a.auid == auid) : (!udid.empty() && a.udid == udid)) return &a;
+// --- Look-ups and changes (inside a store transaction).
+
+std::optional<Account> Accounts::LoadLocked(std::string_view userNo) const {
+  auto no = UserNumber(userNo);
+  if (!no) return std::nullopt;
+  Store& db = store();
+  std::optional<Account> a;
+  {
+    auto q = db.Query("SELECT " + std::string(kAccountColumns) + " FROM accounts WHERE user_no = ?1", *no);
+    if (!q.Next()) return std::nullopt;
+    a = AccountFrom(q);
   }
-  return nullptr;
-}
-
-Account* Accounts::CallerLocked(const CallRequest& request, std::string_view userId) {
-  if (!userId.empty()) return FindLocked(userId);
-  if (const Value* no = request.claims.Find("no"); no && no->IsString()) return FindLocked(no->StoredText());
-  if (!request.session.empty()) {
-    auto it = sessions_.find(request.session);
-    if (it != sessions_.end()) return FindLocked(it->second);
+  auto q = db.Query(
+      "SELECT no, nickname, sex, birth_year, gold, word_level, attend_count FROM characters WHERE user_no = ?1 ORDER BY no",
+      *no);
+  while (q.Next()) {
+    Character c;
+    c.no = static_cast<int>(q.Int(0));
+    c.nickname = q.Text(1);
+    c.sex = q.Text(2);
+    c.birthYear = static_cast<int>(q.Int(3));
+    c.gold = static_cast<int>(q.Int(4));
+    c.wordLevel = static_cast<int>(q.Int(5));
+    c.attendCount = static_cast<int>(q.Int(6));
+    a->characters.push_back(std::move(c));
   }
-  return nullptr;
-}
-
-Account& Accounts::CreateLocked(LoginKind kind) {
-  const std::string no = std::to_string(nextUserNo_++);
-  Account& a = accounts_[no];
-  a.userNo = no;
-  a.kind = kind;
-  a.created = NowText();
   return a;
 }
 
+std::optional<Account> Accounts::FindEmailLocked(std::string_view email) const {
+  if (email.empty()) return std::nullopt;
+  std::string no;
+  {
+    auto q = store().Query("SELECT user_no FROM accounts WHERE email = ?1 ORDER BY user_no LIMIT 1", email);
+    if (!q.Next()) return std::nullopt;
+    no = q.Text(0);
+  }
+  return LoadLocked(no);
+}
+
+std::optional<Account> Accounts::FindProviderLocked(LoginKind kind, std::string_view key) const {
+  if (key.empty()) return std::nullopt;
+  std::string no;
+  {
+    auto q = store().Query("SELECT user_no FROM provider_links WHERE kind = ?1 AND provider_key = ?2",
+                           static_cast<int>(kind), key);
+    if (!q.Next()) return std::nullopt;
+    no = q.Text(0);
+  }
+  return LoadLocked(no);
+}
+
+std::optional<Account> Accounts::FindSessionLocked(std::string_view session) const {
+  if (session.empty()) return std::nullopt;
+  std::string no;
+  {
+    auto q = store().Query("SELECT user_no FROM sessions WHERE digest = ?1", SessionDigest(session));
+    if (!q.Next()) return std::nullopt;
+    no = q.Text(0);
+  }
+  return LoadLocked(no);
+}
+
+std::optional<Account> Accounts::CallerLocked(const CallRequest& request, std::string_view userId) const {
+  if (!userId.empty()) return LoadLocked(userId);
+  if (const Value* no = request.claims.Find("no"); no && no->IsString()) return LoadLocked(no->StoredText());
+  return FindSessionLocked(request.session);
+}
+
+Account Accounts::CreateLocked(LoginKind kind) {
+  Store& db = store();
+  Account a;
+  a.kind = kind;
+  a.created = NowText();
+  db.Run("INSERT INTO accounts(kind, created) VALUES (?1, ?2)", static_cast<int>(kind), a.created);
+  a.userNo = std::to_string(db.LastInsertId());
+  return a;
+}
+
+void Accounts::SaveLocked(const Account& a) {
+  Store& db = store();
+  const std::int64_t no = UserNumber(a.userNo).value_or(0);
+  db.Run(
+      "UPDATE accounts SET kind = ?2, email = ?3, udid = ?4, auid = ?5, phone = ?6, user_name = ?7, profile_image = ?8, "
+      "channel_yn = ?9, opt_term_yn = ?10, agree_info = ?11, device_info = ?12, event_code = ?13, password_salt = ?14, "
+      "password_hash = ?15, password_iterations = ?16, last_login = ?17 WHERE user_no = ?1",
+      no, static_cast<int>(a.kind), a.email, a.udid, a.auid, a.phone, a.userName, a.profileImage, a.channelYn,
+      a.optTermYn, a.agreeInfo, a.deviceInfo, a.eventCode, a.password.salt, a.password.hash, a.password.iterations,
+      a.lastLogin);
+  db.Run("DELETE FROM provider_links WHERE user_no = ?1", no);
+  if (const std::string key = LinkKey(a); !key.empty())
+    db.Run("INSERT INTO provider_links(kind, provider_key, user_no) VALUES (?1, ?2, ?3)", static_cast<int>(a.kind), key,
+           no);
+}
+
 Character& Accounts::AddCharacterLocked(Account& account, std::string sex) {
+  Store& db = store();
   Character c;
-  c.no = nextCharacterNo_++;
   c.sex = std::move(sex);
-  c.nickname = "Learner" + std::to_string(c.no);
   c.birthYear = engine::Clock::Now().Year() - 8;
+  db.Run("INSERT INTO characters(user_no, nickname, sex, birth_year, gold, word_level, attend_count) "
+         "VALUES (?1, '', ?2, ?3, ?4, ?5, ?6)",
+         UserNumber(account.userNo).value_or(0), c.sex, c.birthYear, c.gold, c.wordLevel, c.attendCount);
+  c.no = static_cast<int>(db.LastInsertId());
+  c.nickname = "Learner" + std::to_string(c.no);
+  db.Run("UPDATE characters SET nickname = ?2 WHERE no = ?1", c.no, c.nickname);
   account.characters.push_back(std::move(c));
   return account.characters.back();
 }
@@ -192,9 +279,11 @@ CallReply Accounts::SignedInLocked(Account& account, const CallRequest& request,
   data.Set("user", UserJson(account));
   if (guestReply) data.Set("create_character", Value::Bool(createCharacter));
   account.lastLogin = NowText();
+  SaveLocked(account);
 
   const std::string session = RandomHex(16);
-  sessions_[session] = account.userNo;
+  store().Run("INSERT INTO sessions(digest, user_no, created) VALUES (?1, ?2, ?3)", SessionDigest(session),
+              UserNumber(account.userNo).value_or(0), NowText());
   CallReply reply = Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
   reply.setCookies.push_back(SessionCookie(session));
   return reply;
@@ -208,24 +297,30 @@ CallReply Accounts::Login(const CallRequest& request) {
   if (!kind) return Error(codes::PARAM_ERROR, "p_type is not a sign-in kind");
   if (!DeviceInfoReads(f)) return Error(codes::PARAM_ERROR, "device_info is not a JSON object");
 
-  std::lock_guard<std::mutex> lock(mutex_);
-  Account* account = nullptr;
+  Store& db = store();
+  std::optional<Account> account;
   if (*kind == LoginKind::Email) {
     std::string email = f.Get("email");
     if (email.empty()) email = f.Get("user_id");
     if (email.empty()) return Error(codes::PARAM_ERROR, "no e-mail");
-    account = FindEmailLocked(email);
-    if (account && account->kind != LoginKind::Email) account = nullptr;
+    account = db.Read([&] { return FindEmailLocked(email); });
+    if (account && account->kind != LoginKind::Email) account.reset();
     if (!account) return Error(codes::NOT_EXIST_USER_MESSAGE, "no account with this e-mail");
-    if (!SameText(PasswordHash(account->passwordSalt, f.Get("pwd")), account->passwordHash))
+    // The hash is the slow part: it runs without holding the store.
+    if (!account->password.Matches(f.Get("pwd")))
       return Error(codes::SYSTEM_MESSAGE_ERROR, "The e-mail or the password is wrong.");
   } else {
     const std::string key = ProviderKey(*kind, f);
     if (key.empty()) return Error(codes::PARAM_ERROR, *kind == LoginKind::Kakao ? "no auid" : "no udid");
-    account = *kind == LoginKind::Kakao ? FindProviderLocked(*kind, "", key) : FindProviderLocked(*kind, key, "");
+    account = db.Read([&] { return FindProviderLocked(*kind, key); });
     if (!account) return Error(codes::NOT_EXIST_USER_MESSAGE, "no account for this sign-in");
   }
-  return SignedInLocked(*account, request, false, false);
+  return db.Write([&] {
+    // Read again: the account may have changed or gone while the password was checked.
+    std::optional<Account> current = LoadLocked(account->userNo);
+    if (!current) return Error(codes::NOT_EXIST_USER_MESSAGE, "no account for this sign-in");
+    return SignedInLocked(*current, request, false, false);
+  });
 }
 
 CallReply Accounts::GuestLogin(const CallRequest& request) {
@@ -236,13 +331,14 @@ CallReply Accounts::GuestLogin(const CallRequest& request) {
   if (sex != "M" && sex != "F" && sex != "A") return Error(codes::PARAM_ERROR, "sex is not M, F or A");
   if (!DeviceInfoReads(f)) return Error(codes::PARAM_ERROR, "device_info is not a JSON object");
 
-  std::lock_guard<std::mutex> lock(mutex_);
-  Account* account = FindProviderLocked(LoginKind::Guest, udid, "");
-  if (!account) {
-    account = &CreateLocked(LoginKind::Guest);
-    account->udid = udid;
-  }
-  return SignedInLocked(*account, request, account->characters.empty(), true);
+  return store().Write([&] {
+    std::optional<Account> account = FindProviderLocked(LoginKind::Guest, udid);
+    if (!account) {
+      account = CreateLocked(LoginKind::Guest);
+      account->udid = udid;
+    }
+    return SignedInLocked(*account, request, account->characters.empty(), true);
+  });
 }
 
 CallReply Accounts::SessionLogin(const CallRequest& request) {
@@ -250,13 +346,13 @@ CallReply Accounts::SessionLogin(const CallRequest& request) {
   if (session.empty()) session = request.session;
   if (!DeviceInfoReads(request.fields)) return Error(codes::PARAM_ERROR, "device_info is not a JSON object");
 
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = sessions_.find(session);
-  Account* account = it == sessions_.end() ? nullptr : FindLocked(it->second);
-  if (!account) return Error(codes::UNREGISTERED_USER, "the session is not known");
-  // The old session gives way to the new one the reply hands out.
-  sessions_.erase(it);
-  return SignedInLocked(*account, request, false, false);
+  return store().Write([&] {
+    std::optional<Account> account = FindSessionLocked(session);
+    if (!account) return Error(codes::UNREGISTERED_USER, "the session is not known");
+    // The old session gives way to the new one the reply hands out.
+    store().Run("DELETE FROM sessions WHERE digest = ?1", SessionDigest(session));
+    return SignedInLocked(*account, request, false, false);
+  });
 }
 
 CallReply Accounts::Register(const CallRequest& request) {
@@ -271,35 +367,35 @@ CallReply Accounts::Register(const CallRequest& request) {
     auto parsed = engine::json::Parse(agree);
     if (!parsed || !parsed.value.IsObject()) return Error(codes::PARAM_ERROR, "agree_info is not a JSON object");
   }
-
-  std::lock_guard<std::mutex> lock(mutex_);
   const std::string key = ProviderKey(*kind, f);
   if (*kind == LoginKind::Email) {
     if (email.empty()) return Error(codes::PARAM_ERROR, "no e-mail");
     if (password.empty()) return Error(codes::PARAM_ERROR, "no password");
-  } else {
-    if (key.empty()) return Error(codes::PARAM_ERROR, *kind == LoginKind::Kakao ? "no auid" : "no udid");
-    if (*kind == LoginKind::Kakao ? FindProviderLocked(*kind, "", key) : FindProviderLocked(*kind, key, ""))
-      return Error(*kind == LoginKind::Kakao ? codes::EXIST_AUID : codes::EXIST_UDID, "already registered");
+  } else if (key.empty()) {
+    return Error(codes::PARAM_ERROR, *kind == LoginKind::Kakao ? "no auid" : "no udid");
   }
-  if (FindEmailLocked(email)) return Error(codes::EXIST_EMAIL, "the e-mail is already registered");
+  // Hashed before the store is held: the hash is the slow part.
+  const PasswordHash hash = password.empty() ? PasswordHash{} : PasswordHash::Make(password, passwordIterations_);
 
-  Account& a = CreateLocked(*kind);
-  a.email = email;
-  a.udid = *kind == LoginKind::Email ? email : f.Get("udid");
-  a.auid = f.Get("auid");
-  a.phone = f.Get("phone_num");
-  a.userName = f.Get("user_name");
-  a.profileImage = f.Get("profile_image");
-  a.channelYn = f.Get("channel_yn");
-  a.optTermYn = f.Get("opt_term_yn");
-  a.agreeInfo = f.Get("agree_info");
-  a.eventCode = f.Get("event_code");
-  if (!password.empty()) {
-    a.passwordSalt = RandomHex(16);
-    a.passwordHash = PasswordHash(a.passwordSalt, password);
-  }
-  return SignedInLocked(a, request, false, false);
+  return store().Write([&] {
+    if (*kind != LoginKind::Email && FindProviderLocked(*kind, key))
+      return Error(*kind == LoginKind::Kakao ? codes::EXIST_AUID : codes::EXIST_UDID, "already registered");
+    if (FindEmailLocked(email)) return Error(codes::EXIST_EMAIL, "the e-mail is already registered");
+
+    Account a = CreateLocked(*kind);
+    a.email = email;
+    a.udid = *kind == LoginKind::Email ? email : f.Get("udid");
+    a.auid = f.Get("auid");
+    a.phone = f.Get("phone_num");
+    a.userName = f.Get("user_name");
+    a.profileImage = f.Get("profile_image");
+    a.channelYn = f.Get("channel_yn");
+    a.optTermYn = f.Get("opt_term_yn");
+    a.agreeInfo = f.Get("agree_info");
+    a.eventCode = f.Get("event_code");
+    a.password = hash;
+    return SignedInLocked(a, request, false, false);
+  });
 }
 
 CallReply Accounts::UpdateAccount(const CallRequest& request) {
@@ -311,46 +407,45 @@ CallReply Accounts::UpdateAccount(const CallRequest& request) {
   const std::vector<std::string> ids = f.GetAll("user_id");
   const std::string email = f.Get("email");
   const std::string password = f.Get("pwd");
-
-  std::lock_guard<std::mutex> lock(mutex_);
-  Account* caller = CallerLocked(request, ids.size() >= 2 ? ids.front() : std::string());
-  if (!caller) return Error(codes::UNREGISTERED_USER, "not signed in");
-  if (caller->kind != LoginKind::Guest) return Error(codes::PARAM_ERROR, "only a guest account can be linked");
-
   const std::string key = ProviderKey(*kind, f);
-  if (*kind == LoginKind::Email) {
-    if (email.empty() || !LooksLikeEmail(email)) return Error(codes::PARAM_ERROR, "the e-mail address is not usable");
-    if (password.empty()) return Error(codes::PARAM_ERROR, "no password");
-  } else {
-    if (key.empty()) return Error(codes::PARAM_ERROR, *kind == LoginKind::Kakao ? "no auid" : "no udid");
-    if (*kind == LoginKind::Kakao ? FindProviderLocked(*kind, "", key) : FindProviderLocked(*kind, key, ""))
-      return Error(*kind == LoginKind::Kakao ? codes::EXIST_AUID : codes::EXIST_UDID, "already registered");
-  }
-  if (Account* other = FindEmailLocked(email); other && other != caller)
-    return Error(codes::EXIST_EMAIL, "the e-mail is already registered");
+  const PasswordHash hash = password.empty() ? PasswordHash{} : PasswordHash::Make(password, passwordIterations_);
 
-  caller->kind = *kind;
-  caller->email = email;
-  caller->udid = *kind == LoginKind::Email ? std::string() : f.Get("udid");
-  caller->auid = f.Get("auid");
-  caller->phone = f.Get("phone_num");
-  caller->userName = f.Get("user_name");
-  caller->profileImage = f.Get("profile_image");
-  caller->channelYn = f.Get("channel_yn");
-  caller->optTermYn = f.Get("opt_term_yn");
-  if (!password.empty()) {
-    caller->passwordSalt = RandomHex(16);
-    caller->passwordHash = PasswordHash(caller->passwordSalt, password);
-  }
-  Value data = Value::NewObject();
-  data.Set("user", UserJson(*caller));
-  return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+  return store().Write([&] {
+    std::optional<Account> caller = CallerLocked(request, ids.size() >= 2 ? ids.front() : std::string());
+    if (!caller) return Error(codes::UNREGISTERED_USER, "not signed in");
+    if (caller->kind != LoginKind::Guest) return Error(codes::PARAM_ERROR, "only a guest account can be linked");
+
+    if (*kind == LoginKind::Email) {
+      if (email.empty() || !LooksLikeEmail(email)) return Error(codes::PARAM_ERROR, "the e-mail address is not usable");
+      if (password.empty()) return Error(codes::PARAM_ERROR, "no password");
+    } else {
+      if (key.empty()) return Error(codes::PARAM_ERROR, *kind == LoginKind::Kakao ? "no auid" : "no udid");
+      if (FindProviderLocked(*kind, key))
+        return Error(*kind == LoginKind::Kakao ? codes::EXIST_AUID : codes::EXIST_UDID, "already registered");
+    }
+    if (auto other = FindEmailLocked(email); other && other->userNo != caller->userNo)
+      return Error(codes::EXIST_EMAIL, "the e-mail is already registered");
+
+    caller->kind = *kind;
+    caller->email = email;
+    caller->udid = *kind == LoginKind::Email ? std::string() : f.Get("udid");
+    caller->auid = f.Get("auid");
+    caller->phone = f.Get("phone_num");
+    caller->userName = f.Get("user_name");
+    caller->profileImage = f.Get("profile_image");
+    caller->channelYn = f.Get("channel_yn");
+    caller->optTermYn = f.Get("opt_term_yn");
+    if (!password.empty()) caller->password = hash;
+    SaveLocked(*caller);
+    Value data = Value::NewObject();
+    data.Set("user", UserJson(*caller));
+    return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+  });
 }
 
 CallReply Accounts::GetCharList(const CallRequest& request) {
   if (!DeviceInfoReads(request.fields)) return Error(codes::PARAM_ERROR, "device_info is not a JSON object");
-  std::lock_guard<std::mutex> lock(mutex_);
-  Account* caller = CallerLocked(request, request.fields.Get("user_id"));
+  std::optional<Account> caller = store().Read([&] { return CallerLocked(request, request.fields.Get("user_id")); });
   if (!caller) return Error(codes::UNREGISTERED_USER, "not signed in");
   Value list = Value::NewArray();
   for (const Character& c : caller->characters) list.Add(CharacterJson(*caller, c));
@@ -366,44 +461,54 @@ CallReply Accounts::GetCharList(const CallRequest& request) {
 CallReply Accounts::CreateCharacter(const CallRequest& request) {
   const std::string sex = request.fields.Get("sex");
   if (sex != "M" && sex != "F" && sex != "A") return Error(codes::PARAM_ERROR, "sex is not M, F or A");
-  std::lock_guard<std::mutex> lock(mutex_);
-  Account* caller = CallerLocked(request, request.fields.Get("user_id"));
-  if (!caller) return Error(codes::UNREGISTERED_USER, "not signed in");
-  if (caller->characters.size() >= kMaxCharacters) return Error(codes::CHARACTER_FULL, "no room for another character");
-  const Character& c = AddCharacterLocked(*caller, sex);
-  return Envelope(codes::SUCCESS).Data(CharacterJson(*caller, c)).Reply();
+  return store().Write([&] {
+    std::optional<Account> caller = CallerLocked(request, request.fields.Get("user_id"));
+    if (!caller) return Error(codes::UNREGISTERED_USER, "not signed in");
+    if (caller->characters.size() >= kMaxCharacters) return Error(codes::CHARACTER_FULL, "no room for another character");
+    const Character& c = AddCharacterLocked(*caller, sex);
+    return Envelope(codes::SUCCESS).Data(CharacterJson(*caller, c)).Reply();
+  });
 }
 
 CallReply Accounts::Logout(const CallRequest& request) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!request.session.empty() && sessions_.erase(request.session) > 0) return Envelope(codes::SUCCESS).Reply();
-  Account* caller = CallerLocked(request, request.fields.Get("user_id"));
-  if (!caller) return Error(codes::UNREGISTERED_USER, "not signed in");
-  std::erase_if(sessions_, [&](const auto& s) { return s.second == caller->userNo; });
-  return Envelope(codes::SUCCESS).Reply();
+  Store& db = store();
+  return db.Write([&] {
+    if (!request.session.empty()) {
+      db.Run("DELETE FROM sessions WHERE digest = ?1", SessionDigest(request.session));
+      if (db.Changes() > 0) return Envelope(codes::SUCCESS).Reply();
+    }
+    std::optional<Account> caller = CallerLocked(request, request.fields.Get("user_id"));
+    if (!caller) return Error(codes::UNREGISTERED_USER, "not signed in");
+    db.Run("DELETE FROM sessions WHERE user_no = ?1", UserNumber(caller->userNo).value_or(0));
+    return Envelope(codes::SUCCESS).Reply();
+  });
 }
 
 CallReply Accounts::Withdraw(const CallRequest& request) {
   const std::string userId = request.fields.Get("user_id");
   if (userId.empty()) return Error(codes::V2_PARAMETERERROR, "no user_id");
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = accounts_.find(userId);
-  if (it == accounts_.end()) return Error(codes::V2_USER_NOT_FOUND, "no such user");
-  std::erase_if(sessions_, [&](const auto& s) { return s.second == userId; });
-  accounts_.erase(it);
-  return Envelope(codes::V2_SUCCESS).Data(Value::NewObject()).Reply();
+  auto no = UserNumber(userId);
+  if (!no) return Error(codes::V2_USER_NOT_FOUND, "no such user");
+  Store& db = store();
+  return db.Write([&] {
+    // Its sessions, characters and provider links go with it.
+    db.Run("DELETE FROM accounts WHERE user_no = ?1", *no);
+    if (db.Changes() == 0) return Error(codes::V2_USER_NOT_FOUND, "no such user");
+    return Envelope(codes::V2_SUCCESS).Data(Value::NewObject()).Reply();
+  });
 }
 
 CallReply Accounts::GetUserRegType(const CallRequest& request) {
   const std::string udid = request.fields.Get("udid");
   const std::string auid = request.fields.Get("auid");
   if (udid.empty() && auid.empty()) return Error(codes::V2_PARAMETERERROR, "no udid or auid");
-  std::lock_guard<std::mutex> lock(mutex_);
-  bool registered = false;
-  for (const auto& [no, a] : accounts_) {
-    if (a.kind == LoginKind::Guest) continue;
-    registered = registered || (!udid.empty() && a.udid == udid) || (!auid.empty() && a.auid == auid);
-  }
+  Store& db = store();
+  const bool registered = db.Read([&] {
+    auto q = db.Query(
+        "SELECT 1 FROM accounts WHERE kind <> ?3 AND ((?1 <> '' AND udid = ?1) OR (?2 <> '' AND auid = ?2)) LIMIT 1",
+        udid, auid, static_cast<int>(LoginKind::Guest));
+    return q.Next();
+  });
   Value data = Value::NewObject();
   data.Set("result", Value::Text(registered ? "Y" : "N"));
   return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
@@ -413,54 +518,57 @@ CallReply Accounts::GetUserRegType(const CallRequest& request) {
 
 std::string Accounts::AddEmailAccount(const std::string& email, const std::string& password, int characters) {
   if (email.empty() || password.empty()) throw std::invalid_argument("an e-mail account needs an e-mail and a password");
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (FindEmailLocked(email)) throw std::invalid_argument("the e-mail is already registered");
-  Account& a = CreateLocked(LoginKind::Email);
-  a.email = email;
-  a.udid = email;
-  a.passwordSalt = RandomHex(16);
-  a.passwordHash = PasswordHash(a.passwordSalt, password);
-  for (int i = 0; i < characters && a.characters.size() < kMaxCharacters; ++i) AddCharacterLocked(a, "M");
-  return a.userNo;
+  const PasswordHash hash = PasswordHash::Make(password, passwordIterations_);
+  return store().Write([&] {
+    if (FindEmailLocked(email)) throw std::invalid_argument("the e-mail is already registered");
+    Account a = CreateLocked(LoginKind::Email);
+    a.email = email;
+    a.udid = email;
+    a.password = hash;
+    SaveLocked(a);
+    for (int i = 0; i < characters && a.characters.size() < kMaxCharacters; ++i) AddCharacterLocked(a, "M");
+    return a.userNo;
+  });
 }
 
 std::optional<Account> Accounts::FindByUserNo(std::string_view userNo) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = accounts_.find(userNo);
-  if (it == accounts_.end()) return std::nullopt;
-  return it->second;
+  return store().Read([&] { return LoadLocked(userNo); });
 }
 
 std::optional<Account> Accounts::FindByEmail(std::string_view email) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (const auto& [no, a] : accounts_)
-    if (!email.empty() && a.email == email) return a;
-  return std::nullopt;
+  return store().Read([&] { return FindEmailLocked(email); });
 }
 
 std::vector<Account> Accounts::List() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<Account> out;
-  for (const auto& [no, a] : accounts_) out.push_back(a);
-  return out;
+  Store& db = store();
+  return db.Read([&] {
+    std::vector<std::string> numbers;
+    {
+      auto q = db.Query("SELECT user_no FROM accounts ORDER BY user_no");
+      while (q.Next()) numbers.push_back(q.Text(0));
+    }
+    std::vector<Account> out;
+    for (const std::string& no : numbers)
+      if (auto a = LoadLocked(no)) out.push_back(std::move(*a));
+    return out;
+  });
 }
 
 std::optional<std::string> Accounts::SessionUser(std::string_view session) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = sessions_.find(session);
-  if (it == sessions_.end()) return std::nullopt;
-  return it->second;
+  Store& db = store();
+  return db.Read([&]() -> std::optional<std::string> {
+    auto q = db.Query("SELECT user_no FROM sessions WHERE digest = ?1", SessionDigest(session));
+    if (!q.Next()) return std::nullopt;
+    return q.Text(0);
+  });
 }
 
 std::size_t Accounts::count() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return accounts_.size();
-}
-
-void Accounts::Clear() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  accounts_.clear();
-  sessions_.clear();
+  Store& db = store();
+  return db.Read([&] {
+    auto q = db.Query("SELECT COUNT(*) FROM accounts");
+    return q.Next() ? static_cast<std::size_t>(q.Int(0)) : std::size_t{0};
+  });
 }
 
 }  // namespace devserver

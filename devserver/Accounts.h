@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
-#include <mutex>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "devserver/CallReply.h"
+#include "devserver/Secrets.h"
 
 namespace devserver {
 
@@ -26,7 +26,7 @@ struct Character {
   int attendCount = 1;
 };
 
-// An account of this run. Passwords are kept only as salted hashes.
+// An account as the store keeps it. Passwords are kept only as salted hashes.
 struct Account {
   std::string userNo;  // decimal, the app's "uid"
   LoginKind kind = LoginKind::None;
@@ -41,18 +41,24 @@ struct Account {
   std::string agreeInfo;   // the terms agreement JSON as sent
   std::string deviceInfo;  // the last device information JSON as sent
   std::string eventCode;
-  std::string passwordSalt;
-  std::string passwordHash;
+  PasswordHash password;  // empty for accounts that sign in through a provider
   std::string created;    // "yyyy-MM-dd HH:mm:ss", local time
   std::string lastLogin;  // the sign-in before the current one; empty at the first
   std::vector<Character> characters;
 };
 
-// The accounts, sessions and characters of one run of the backend, kept in memory, and the
-// account calls that use them. Safe to use from several threads.
+class Store;
+
+// The accounts, provider links, sessions and characters, kept in the backend's store, and the
+// account calls that use them. Safe to use from several threads once attached to a store.
 class Accounts {
  public:
   static constexpr std::size_t kMaxCharacters = 3;
+
+  // Until then every call throws std::logic_error. New passwords are hashed with the given
+  // number of PBKDF2 iterations.
+  void Attach(Store& store, int passwordIterations = kDefaultPasswordIterations);
+  void Detach() { store_ = nullptr; }
 
   // --- The calls (main API unless said otherwise).
   CallReply Login(const CallRequest& request);
@@ -76,27 +82,27 @@ class Accounts {
   // The user number a session belongs to; none for an unknown or ended session.
   std::optional<std::string> SessionUser(std::string_view session) const;
   std::size_t count() const;
-  void Clear();
 
   // The Set-Cookie value that hands out a session.
   static std::string SessionCookie(std::string_view session);
 
  private:
-  Account* FindLocked(std::string_view userNo);
-  Account* FindEmailLocked(std::string_view email);
-  Account* FindProviderLocked(LoginKind kind, std::string_view udid, std::string_view auid);
+  Store& store() const;
+  // The look-ups and changes below run inside a store transaction.
+  std::optional<Account> LoadLocked(std::string_view userNo) const;
+  std::optional<Account> FindEmailLocked(std::string_view email) const;
+  std::optional<Account> FindProviderLocked(LoginKind kind, std::string_view key) const;
+  std::optional<Account> FindSessionLocked(std::string_view session) const;
   // The calling account: the form's user id, else the token's "no" claim, else the session.
-  Account* CallerLocked(const CallRequest& request, std::string_view userId);
-  Account& CreateLocked(LoginKind kind);
+  std::optional<Account> CallerLocked(const CallRequest& request, std::string_view userId) const;
+  Account CreateLocked(LoginKind kind);
+  void SaveLocked(const Account& account);
   Character& AddCharacterLocked(Account& account, std::string sex);
   // Records the sign-in, opens a session and builds the reply every sign-in call gives.
   CallReply SignedInLocked(Account& account, const CallRequest& request, bool createCharacter, bool guestReply);
 
-  mutable std::mutex mutex_;
-  std::map<std::string, Account, std::less<>> accounts_;    // by user number
-  std::map<std::string, std::string, std::less<>> sessions_;  // session id -> user number
-  long long nextUserNo_ = 100001;
-  int nextCharacterNo_ = 5001;
+  Store* store_ = nullptr;
+  int passwordIterations_ = kDefaultPasswordIterations;
 };
 
 }  // namespace devserver

@@ -41,7 +41,8 @@ std::string Backend::Key(std::string_view call, bool secondApi) {
   return (secondApi ? "2:" : "1:") + std::string(call);
 }
 
-Backend::Backend() {
+Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_, library_) {
+  UseResults(unstoredResults_);
   auto main = [this](std::string_view call, Handler h) { calls_[Key(call, false)] = std::move(h); };
   auto second = [this](std::string_view call, Handler h) { calls_[Key(call, true)] = std::move(h); };
   Accounts& a = accounts_;
@@ -58,6 +59,10 @@ Backend::Backend() {
   main("ZDUsers/logout", [&a](const CallRequest& r) { return a.Logout(r); });
   for (const std::string& call : Library::Calls())
     main(call, [this](const CallRequest& r) { return *library_.Handle(r); });
+  for (const std::string& call : ActivityCalls::MainCalls())
+    main(call, [this](const CallRequest& r) { return *activities_.Handle(r); });
+  for (const std::string& call : ActivityCalls::SecondCalls())
+    second(call, [this](const CallRequest& r) { return *activities_.Handle(r); });
 
   second("User/AddErrorLog", [this](const CallRequest& r) { return AddErrorLog(r); });
   second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
@@ -76,6 +81,33 @@ Backend::Backend() {
     data.Set("isKakao", engine::json::Value::Text("N"));
     return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
   });
+}
+
+void Backend::Open(const std::filesystem::path& dataFolder, int passwordIterations, bool inMemory,
+                   std::span<const Migration> schema) {
+  if (store_) return;
+  store_ = std::make_unique<Store>(dataFolder, schema, inMemory);
+  accounts_.Attach(*store_, passwordIterations);
+  storedResults_ = std::make_unique<StoredResults>(*store_);
+  UseResults(*storedResults_);
+}
+
+void Backend::UseResults(ResultStore& results) {
+  results_ = &results;
+  library_.SetResults(&results);
+  activities_.SetResults(results);
+}
+
+void Backend::Close() {
+  accounts_.Detach();
+  UseResults(unstoredResults_);
+  storedResults_.reset();
+  store_.reset();
+}
+
+Store& Backend::store() {
+  if (!store_) throw std::logic_error("the backend's store is not open");
+  return *store_;
 }
 
 bool Backend::HasCall(std::string_view call, bool secondApi) const {
@@ -178,8 +210,9 @@ void Backend::Reset() {
     errorLogs_.clear();
     usageLogs_.clear();
   }
-  accounts_.Clear();
+  if (store_) store_->Reset();
   library_.Reset();
+  results_->Clear();
   content_.Reset();
 }
 

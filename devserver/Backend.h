@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,9 +11,12 @@
 #include <vector>
 
 #include "devserver/Accounts.h"
+#include "devserver/ActivityCalls.h"
 #include "devserver/CallReply.h"
 #include "devserver/ContentStore.h"
 #include "devserver/Library.h"
+#include "devserver/ResultStore.h"
+#include "devserver/Store.h"
 
 namespace devserver {
 
@@ -40,12 +45,24 @@ class Backend {
  public:
   Backend();
 
+  // Opens the store in the data folder (see Store) and attaches the accounts to it; no effect
+  // when it is open. Throws what Store throws.
+  void Open(const std::filesystem::path& dataFolder, int passwordIterations = kDefaultPasswordIterations,
+            bool inMemory = false, std::span<const Migration> schema = Store::Schema());
+  // Closes the store, letting go of the data folder; no call may run meanwhile. No effect when
+  // it is closed.
+  void Close();
+  // The store; throws std::logic_error before Open.
+  Store& store();
+
   // The reply of a call; none when neither host has that call.
   std::optional<CallReply> Handle(const CallRequest& request);
   bool HasCall(std::string_view call, bool secondApi) const;
 
   ContentStore& content() { return content_; }
   Accounts& accounts() { return accounts_; }
+  // The activity results learners sent: in the store once it is open, in memory before.
+  ResultStore& results() { return *results_; }
 
   void SetServiceStatus(ServiceStatus status, std::string message);
   ServiceStatus serviceStatus() const;
@@ -56,21 +73,28 @@ class Backend {
   std::vector<ErrorLogEntry> ErrorLogs() const;
   std::vector<UsageLogEntry> UsageLogs() const;
 
-  // Forgets the accounts, logs and switches of the run; the content goes back to its files.
+  // Empties the store and forgets the logs and switches of the run; the content goes back to its
+  // files.
   void Reset();
 
  private:
   using Handler = std::function<CallReply(const CallRequest&)>;
   static std::string Key(std::string_view call, bool secondApi);
 
+  void UseResults(ResultStore& results);
   CallReply ServerCheck(const CallRequest& request);
   CallReply SendLog(const CallRequest& request);
   CallReply AddErrorLog(const CallRequest& request);
 
   std::map<std::string, Handler, std::less<>> calls_;
   ContentStore content_;
+  std::unique_ptr<Store> store_;
   Accounts accounts_;
   Library library_;
+  MemoryResultStore unstoredResults_;
+  std::unique_ptr<StoredResults> storedResults_;
+  ResultStore* results_ = &unstoredResults_;
+  ActivityCalls activities_;
 
   mutable std::mutex mutex_;
   ServiceStatus status_ = ServiceStatus::None;

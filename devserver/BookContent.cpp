@@ -13,6 +13,8 @@
 #include <utility>
 
 #include "engine/audio/OggEncoder.h"
+#include "engine/codec/Base64.h"
+#include "engine/codec/Sha256.h"
 #include "engine/gui/Texture2D.h"
 #include "engine/json/Value.h"
 #include "engine/json/Writer.h"
@@ -188,15 +190,37 @@ std::string ReadAll(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-SampleWord Word(const std::string& text, const std::string& meaning) {
-  return {text, meaning, "images/" + text + ".png", "sounds/" + text + ".wav"};
+SampleWord Word(const std::string& text, const std::string& meaning, std::vector<std::string> sameText = {}) {
+  return {text, meaning, "images/" + text + ".png", "sounds/" + text + ".wav", std::move(sameText)};
 }
 
-SampleUnit Unit(int id, std::string name, std::vector<std::string> sentences, std::vector<SampleWord> words) {
-  return {id, std::move(name), "sounds/unit" + std::to_string(id) + ".ogg", std::move(sentences), std::move(words)};
+// Activity ids are the unit number times ten plus the place in the list, from 1.
+SampleUnit Unit(int id, std::string name, std::vector<std::string> sentences, std::vector<SampleWord> words,
+                std::vector<std::pair<std::string, std::string>> activities, std::vector<std::string> translations = {}) {
+  SampleUnit unit{id, std::move(name), "sounds/unit" + std::to_string(id) + ".ogg", std::move(sentences),
+                  std::move(words), {}, std::move(translations)};
+  int n = 0;
+  for (auto& [type, label] : activities) unit.activities.push_back({id * 10 + ++n, type, label});
+  return unit;
+}
+
+// The short units of the smaller courses: narration and the word games.
+SampleUnit ShortUnit(int id, std::string name, std::vector<std::string> sentences, std::vector<SampleWord> words) {
+  return Unit(id, std::move(name), std::move(sentences), std::move(words),
+              {{"VXITR", "Intro Listening"}, {"VXWF", "Word Flash"}, {"VXWSM", "Word Match"}});
 }
 
 }  // namespace
+
+std::string SampleUnit::SentencePicture(std::size_t i) const {
+  return "images/unit" + std::to_string(unitId) + "_" + std::to_string(i + 1) + ".png";
+}
+
+const SampleActivity* SampleUnit::FindActivity(int id) const {
+  for (const SampleActivity& a : activities)
+    if (a.id == id) return &a;
+  return nullptr;
+}
 
 std::vector<SampleCourse> BookContent::SampleCourses() {
   return {
@@ -205,28 +229,49 @@ std::vector<SampleCourse> BookContent::SampleCourses() {
        "2026-01-05 09:00:00.000",
        1,
        {232, 150, 60},
-       {Unit(1, "Pip Finds Wheat", {"Pip is a little hen.", "She finds some wheat.", "Who will help me?"},
-             {Word("hen", "암탉"), Word("wheat", "밀"), Word("help", "돕다")}),
-        Unit(2, "Bread for Everyone", {"Pip bakes the bread.", "It smells so good.", "Now everyone wants some."},
-             {Word("bread", "빵"), Word("bake", "굽다"), Word("smell", "냄새가 나다")})}},
+       {Unit(1, "Pip Finds Wheat",
+             {"Pip is a little hen.", "She lives on a farm.", "Pip finds a seed of wheat.", "Who will help me?",
+              "Not I, said the cat.", "Not I, said the dog and the duck."},
+             {Word("hen", "암탉", {"hens"}), Word("farm", "농장"), Word("seed", "씨앗", {"seeds"}),
+              Word("wheat", "밀"), Word("help", "돕다", {"helps", "helped"}), Word("cat", "고양이", {"cats"}),
+              Word("dog", "개", {"dogs"}), Word("duck", "오리", {"ducks"}), Word("little", "작은")},
+             {{"VXITR", "Intro Listening"}, {"VXWF", "Word Flash"}, {"VXWSM", "Word Match"}, {"VXWC", "Word Check"}}),
+        Unit(2, "Planting the Wheat", {"Pip plants the wheat.", "The rain falls.", "The sun shines on the wheat.", "It grows tall."},
+             {Word("wheat", "밀"), Word("plant", "심다", {"plants"}), Word("rain", "비"), Word("sun", "해"),
+              Word("tall", "키가 큰")},
+             {{"VXUNS", "Unscramble"}, {"VXBFS", "Summary"}, {"VXWQ", "Quiz"}}),
+        Unit(3, "Baking the Bread",
+             {"Pip cuts the wheat.", "She takes it to the mill.", "The mill makes flour.", "Pip bakes bread in the oven."},
+             {Word("cut", "자르다", {"cuts"}), Word("mill", "방앗간"), Word("flour", "밀가루"), Word("bake", "굽다", {"bakes"}),
+              Word("bread", "빵"), Word("oven", "오븐")},
+             {{"VXUA", "Book Audio"}, {"VXST", "Sequence Telling"}, {"VXPN", "Picture Narration"}, {"VXGF", "Gap Fill"}},
+             {"핍은 밀을 벤다.", "핍은 그것을 방앗간에 가져간다.", "방앗간은 밀가루를 만든다.", "핍은 오븐에 빵을 굽는다."}),
+        Unit(4, "Everyone Wants Some",
+             {"The bread smells good.", "Now everyone wants some.", "Who helped me? said Pip.",
+              "Pip eats the bread with her chicks.", "They are happy."},
+             {Word("smell", "냄새가 나다", {"smells"}), Word("good", "좋은"), Word("everyone", "모두"),
+              Word("eat", "먹다", {"eats"}), Word("chick", "병아리", {"chicks"}), Word("friend", "친구"),
+              Word("happy", "행복한")},
+             {{"VXSHD", "Shadowing"}, {"VXUV", "Video"}, {"VXPB", "Story Video"}, {"VXRP", "Role Play"},
+              {"VXMQ", "Quiz"}})}},
       {102,
        "Moon Boat",
        "2026-01-12 09:00:00.000",
        2,
        {70, 110, 200},
-       {Unit(3, "A Boat in the Sky", {"Tom looks up at night.", "The moon is a boat.", "He wants to sail it."},
-             {Word("moon", "달"), Word("boat", "배"), Word("night", "밤")}),
-        Unit(4, "Sailing Home", {"The stars are bright.", "Tom waves goodbye.", "He sails home to bed."},
-             {Word("star", "별"), Word("wave", "손을 흔들다"), Word("bed", "침대")})}},
+       {ShortUnit(1, "A Boat in the Sky", {"Tom looks up at night.", "The moon is a boat.", "He wants to sail it."},
+                  {Word("moon", "달"), Word("boat", "배"), Word("night", "밤")}),
+        ShortUnit(2, "Sailing Home", {"The stars are bright.", "Tom waves goodbye.", "He sails home to bed."},
+                  {Word("star", "별", {"stars"}), Word("wave", "손을 흔들다", {"waves"}), Word("bed", "침대")})}},
       {103,
        "The Garden Map",
        "2026-01-19 09:00:00.000",
        1,
        {80, 170, 100},
-       {Unit(5, "The Old Map", {"Mia finds a map.", "It shows a garden.", "Where is it?"},
-             {Word("map", "지도"), Word("garden", "정원"), Word("find", "찾다")}),
-        Unit(6, "Seeds and Rain", {"Mia plants the seeds.", "The rain comes down.", "Flowers grow everywhere."},
-             {Word("seed", "씨앗"), Word("rain", "비"), Word("flower", "꽃")})}},
+       {ShortUnit(1, "The Old Map", {"Mia finds a map.", "It shows a garden.", "Where is it?"},
+                  {Word("map", "지도"), Word("garden", "정원"), Word("find", "찾다", {"finds"})}),
+        ShortUnit(2, "Seeds and Rain", {"Mia plants the seeds.", "The rain comes down.", "Flowers grow everywhere."},
+                  {Word("seed", "씨앗", {"seeds"}), Word("rain", "비"), Word("flower", "꽃", {"flowers"})})}},
   };
 }
 
@@ -301,9 +346,31 @@ std::string BookContent::ContentsJson(const SampleCourse& course) {
   return engine::json::Write(root);
 }
 
+fs::path BookContent::StampFile(const SampleCourse& course) const {
+  return folder_ / "stamps" / (std::to_string(course.courseId) + ".txt");
+}
+
+std::string BookContent::Stamp(const SampleCourse& course) {
+  // Bump when the generator's output changes, so earlier files are made again.
+  constexpr int kGeneratorVersion = 1;
+  std::string description = std::to_string(kGeneratorVersion) + "\n" + ContentsJson(course) + "\n" +
+                            std::to_string(course.coverVersion);
+  for (std::uint8_t c : course.colour) description += " " + std::to_string(c);
+  const engine::Sha256::Digest d = engine::Sha256::Hash(description);
+  return engine::Base64::EncodeUrl(std::span<const std::uint8_t>(d.data(), d.size()));
+}
+
 void BookContent::Generate() const {
   int serial = 1;
   for (const SampleCourse& course : courses_) {
+    // Made again only when a file is missing or the course's description changed since.
+    const std::string stamp = Stamp(course);
+    std::error_code ec;
+    if (fs::exists(CoverFile(course), ec) && fs::exists(PackageFile(course), ec) &&
+        ReadAll(StampFile(course)) == stamp) {
+      serial += static_cast<int>(course.units.size());
+      continue;
+    }
     const Bytes cover = CoverPng(course);
     WriteFile(CoverFile(course), cover);
 
@@ -316,6 +383,7 @@ void BookContent::Generate() const {
       std::vector<double> pitches;
       for (std::size_t i = 0; i < unit.sentences.size(); ++i) pitches.push_back(220.0 + 55.0 * static_cast<double>(i));
       zip.File(unit.sound, Ogg(Tones(pitches, 1.0, kNarrationRate), kNarrationRate, serial++), true);
+      for (std::size_t i = 0; i < unit.sentences.size(); ++i) zip.File(unit.SentencePicture(i), WordPng(unit.SentencePicture(i)), true);
       for (const SampleWord& word : unit.words) {
         zip.File(word.image, WordPng(word.text), true);
         const double pitch = 300.0 + static_cast<double>(Hash(word.text) % 400);
@@ -323,6 +391,8 @@ void BookContent::Generate() const {
       }
     }
     zip.Close();
+    // Last, so that files cut short by a crash are made again at the next start.
+    WriteFile(StampFile(course), TextBytes(stamp));
   }
 }
 

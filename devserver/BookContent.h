@@ -23,15 +23,30 @@ struct SampleWord {
   std::string meaning;
   std::string image;  // "images/<word>.png"
   std::string sound;  // "sounds/<word>.wav"
+  std::vector<std::string> sameText;  // other written forms ("hens")
 };
 
-// A unit of a sample course: its narration (one sentence after the other) and its words.
+// One activity entry of a unit, as the book's unit list names it.
+struct SampleActivity {
+  int id = 0;
+  std::string type;  // the wire name ("VXWSM")
+  std::string name;
+};
+
+// A unit of a sample course: its narration (one sentence after the other, one second each),
+// one picture per sentence, its words and its activities.
 struct SampleUnit {
-  int unitId = 0;
+  int unitId = 0;  // numbered from 1 in each course
   std::string name;
   std::string sound;  // "sounds/unit<id>.ogg", one second per sentence
   std::vector<std::string> sentences;
   std::vector<SampleWord> words;
+  std::vector<SampleActivity> activities;
+  std::vector<std::string> translations;  // one per sentence, or none
+
+  // "images/unit<id>_<n>.png" for sentence index i (n = i + 1).
+  std::string SentencePicture(std::size_t i) const;
+  const SampleActivity* FindActivity(int id) const;
 };
 
 struct SampleCourse {
@@ -59,11 +74,12 @@ class BookContent {
 
   static constexpr std::string_view kRoot = "/xarrow/quendle";
 
-  // Three short courses of two units each.
+  // Three courses: the first with four units that together list every kind of activity, the
+  // others with two short units each.
   static std::vector<SampleCourse> SampleCourses();
 
-  // Generates the covers and packages into dataFolder, replacing earlier ones. Throws
-  // std::runtime_error when they cannot be written.
+  // Generates the covers and packages into dataFolder, unless the ones there were made from the
+  // same course description. Throws std::runtime_error when they cannot be written.
   explicit BookContent(std::filesystem::path dataFolder, std::vector<SampleCourse> courses = SampleCourses());
 
   const std::vector<SampleCourse>& courses() const { return courses_; }
@@ -97,6 +113,9 @@ class BookContent {
  private:
   void Serve(const std::string& path, const httplib::Request& req, httplib::Response& res) const;
   void Generate() const;
+  // A digest of what a course's files are made from.
+  static std::string Stamp(const SampleCourse& course);
+  std::filesystem::path StampFile(const SampleCourse& course) const;
 
   std::filesystem::path folder_;
   std::vector<SampleCourse> courses_;

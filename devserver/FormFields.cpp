@@ -37,6 +37,17 @@ std::vector<std::string> FormFields::GetAll(std::string_view key) const {
   return out;
 }
 
+std::optional<long long> FormFields::GetNumber(std::string_view key) const {
+  const std::string text = Get(key);
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  long long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 void FormFields::Append(const FormFields& other) {
   fields_.insert(fields_.end(), other.fields_.begin(), other.fields_.end());
 }

@@ -32,6 +32,8 @@ class FormFields {
   std::optional<std::string> Find(std::string_view key) const;
   std::vector<std::string> GetAll(std::string_view key) const;
   bool Has(std::string_view key) const { return Find(key).has_value(); }
+  // The first value as a whole number of at most 12 decimal digits, no sign; none otherwise.
+  std::optional<long long> GetNumber(std::string_view key) const;
 
   void Add(std::string key, std::string value) { fields_.emplace_back(std::move(key), std::move(value)); }
   void Append(const FormFields& other);

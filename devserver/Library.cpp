@@ -20,36 +20,7 @@ std::string Lower(std::string s) {
   return s;
 }
 
-std::optional<long long> ParseNumber(const std::string& text) {
-  if (text.empty() || text.size() > 12) return std::nullopt;
-  long long n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
-
 CallReply Fail(int code, std::string_view message) { return Envelope(code, message).Reply(); }
-
-// The activities a sample unit offers: its narration and, when it has words, the word games.
-Value Activities(const SampleUnit& unit) {
-  Value list = Value::NewArray();
-  auto add = [&list](int id, std::string_view type, std::string_view name) {
-    Value a = Value::NewObject();
-    a.Set("id", Num(id));
-    a.Set("type", Str(type));
-    a.Set("name", Str(name));
-    a.Set("score_point", Num(0));
-    list.Add(std::move(a));
-  };
-  add(unit.unitId * 10 + 1, "VXITR", "Intro Listening");
-  if (!unit.words.empty()) {
-    add(unit.unitId * 10 + 2, "VXWF", "Word Flash");
-    add(unit.unitId * 10 + 3, "VXWSM", "Word Match");
-  }
-  return list;
-}
 
 Value CoverRow(const SampleCourse& course) {
   Value row = Value::NewObject();
@@ -63,6 +34,26 @@ Value CoverRow(const SampleCourse& course) {
 }
 
 }  // namespace
+
+int Library::Best(std::string_view userId, const SampleCourse& course, const SampleUnit& unit,
+                  const SampleActivity& a) const {
+  if (!results_ || userId.empty()) return 0;
+  return results_->Best(userId, course.courseId, unit.unitId, a.id).value_or(0);
+}
+
+// The unit's entries with the learner's best score of each.
+Value Library::Activities(const SampleCourse& course, const SampleUnit& unit, std::string_view userId) const {
+  Value list = Value::NewArray();
+  for (const SampleActivity& a : unit.activities) {
+    Value row = Value::NewObject();
+    row.Set("id", Num(a.id));
+    row.Set("type", Str(a.type));
+    row.Set("name", Str(a.name));
+    row.Set("score_point", Num(Best(userId, course, unit, a)));
+    list.Add(std::move(row));
+  }
+  return list;
+}
 
 Library::Library(std::vector<SampleCourse> courses) : courses_(std::move(courses)), classes_(SampleClasses()) {}
 
@@ -116,18 +107,23 @@ CallReply Library::BookList(const CallRequest& request) const {
 }
 
 CallReply Library::BookInfo(const CallRequest& request) const {
-  const auto id = ParseNumber(request.fields.Get("course_id"));
+  const auto id = request.fields.GetNumber("course_id");
   if (!id) return Fail(codes::PARAM_ERROR, "course_id is not a number");
   auto it = std::find_if(courses_.begin(), courses_.end(), [&](const SampleCourse& c) { return c.courseId == *id; });
   if (it == courses_.end()) return Fail(codes::PARAM_ERROR, "no such course");
+  const std::string user = request.fields.Get("user_id");
   Value units = Value::NewArray();
   for (const SampleUnit& unit : it->units) {
+    // The unit's score is the truncated mean of its entries' bests.
+    double sum = 0;
+    for (const SampleActivity& a : unit.activities) sum += Best(user, *it, unit, a);
+    const int score = unit.activities.empty() ? 0 : static_cast<int>(sum / static_cast<double>(unit.activities.size()));
     Value u = Value::NewObject();
     u.Set("id", Num(unit.unitId));
     u.Set("name", Str(unit.name));
     u.Set("sub_name", Str("Unit " + std::to_string(unit.unitId)));
-    u.Set("score", Num(0));
-    u.Set("activity", Activities(unit));
+    u.Set("score", Num(score));
+    u.Set("activity", Activities(*it, unit, user));
     units.Add(std::move(u));
   }
   Value book = Value::NewObject();
@@ -200,7 +196,7 @@ CallReply Library::RegStudent(const CallRequest& request) {
 }
 
 CallReply Library::DelStudent(const CallRequest& request) {
-  const auto seq = ParseNumber(request.fields.Get("class_seq"));
+  const auto seq = request.fields.GetNumber("class_seq");
   if (!seq) return Fail(codes::PARAM_ERROR, "class_seq is not a number");
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = joined_.find(request.fields.Get("user_id"));
@@ -209,32 +205,45 @@ CallReply Library::DelStudent(const CallRequest& request) {
   return Envelope(codes::SUCCESS).Reply();
 }
 
-CallReply Library::HomeworkList(const CallRequest& request) {
+std::vector<SampleHomework> Library::Homeworks(std::string_view userId) const {
   bool member = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = joined_.find(request.fields.Get("user_id"));
+    auto it = joined_.find(std::string(userId));
     member = it != joined_.end() && !it->second.empty();
   }
+  if (!member || courses_.empty() || courses_.front().units.empty()) return {};
+  return {{9001, 901, courses_.front().courseId, courses_.front().units.front().unitId}};
+}
+
+CallReply Library::HomeworkList(const CallRequest& request) {
+  const std::string user = request.fields.Get("user_id");
   Value list = Value::NewArray();
-  // Members of any class get one assignment: the first unit of the first course.
-  if (member && !courses_.empty() && !courses_.front().units.empty()) {
+  for (const SampleHomework& homework : Homeworks(user)) {
     const SampleCourse& course = courses_.front();
     const SampleUnit& unit = course.units.front();
     Value quest = Value::NewArray();
-    Value item = Value::NewObject();
-    item.Set("acti_id", Num(unit.unitId * 10 + 1));
-    item.Set("type", Str("VXITR"));
-    item.Set("status", Str("S0"));
-    quest.Add(std::move(item));
+    for (const SampleActivity& a : unit.activities) {
+      // An item is done once a result above 0 was sent for it with this homework.
+      const int score =
+          results_ ? results_->HomeworkBest(user, homework.homeworkId, a.id).value_or(0) : 0;
+      Value item = Value::NewObject();
+      item.Set("activity_id", Num(a.id));
+      item.Set("type", Str(a.type));
+      item.Set("name", Str(a.name));
+      item.Set("status", Str(score > 0 ? "S2" : "S0"));
+      item.Set("reward_gold", Num(10));
+      item.Set("score", Num(score));
+      quest.Add(std::move(item));
+    }
     Value hw = Value::NewObject();
-    hw.Set("class_hw_id", Num(9001));
-    hw.Set("homework_id", Num(901));
+    hw.Set("class_hw_id", Num(static_cast<double>(homework.classHomeworkId)));
+    hw.Set("homework_id", Num(static_cast<double>(homework.homeworkId)));
     hw.Set("no", Num(unit.unitId));
     hw.Set("book_seq", Num(static_cast<double>(course.courseId)));
     hw.Set("book_name", Str(course.name));
     hw.Set("name", Str(unit.name));
-    hw.Set("title", Str("Listen to " + unit.name));
+    hw.Set("title", Str("Practise " + unit.name));
     hw.Set("sort_no", Num(1));
     hw.Set("service_type", Str("VX"));
     hw.Set("begin_date", Str("2020-01-01 00:00:00"));
@@ -248,8 +257,8 @@ CallReply Library::HomeworkList(const CallRequest& request) {
 }
 
 CallReply Library::UnitData(const CallRequest& request) const {
-  const auto id = ParseNumber(request.fields.Get("course_id"));
-  const auto unitNo = ParseNumber(request.fields.Get("unit_no"));
+  const auto id = request.fields.GetNumber("course_id");
+  const auto unitNo = request.fields.GetNumber("unit_no");
   if (!id || !unitNo) return Fail(codes::PARAM_ERROR, "course_id and unit_no are numbers");
   auto course = std::find_if(courses_.begin(), courses_.end(), [&](const SampleCourse& c) { return c.courseId == *id; });
   if (course == courses_.end()) return Fail(codes::PARAM_ERROR, "no such course");
@@ -264,7 +273,7 @@ CallReply Library::UnitData(const CallRequest& request) const {
   data.Set("book_type", Str("VX"));
   data.Set("resource_url", Str(request.origin + BookContent::PackagePath(*course)));
   data.Set("resource_date", Str(course->resDate));
-  data.Set("activity", Activities(*unit));
+  data.Set("activity", Activities(*course, *unit, request.fields.Get("user_id")));
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 

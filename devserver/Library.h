@@ -10,8 +10,17 @@
 
 #include "devserver/BookContent.h"
 #include "devserver/CallReply.h"
+#include "devserver/ResultStore.h"
 
 namespace devserver {
+
+// A homework a learner was given: one unit of a course.
+struct SampleHomework {
+  std::int64_t classHomeworkId = 0;
+  std::int64_t homeworkId = 0;
+  std::int64_t courseId = 0;
+  int unitId = 0;
+};
 
 // A class learners can join with its code.
 struct SampleClass {
@@ -36,6 +45,10 @@ class Library {
   std::optional<CallReply> Handle(const CallRequest& request);
 
   static std::vector<SampleClass> SampleClasses();
+  // The homework of the user: members of any class get the first unit of the first course.
+  std::vector<SampleHomework> Homeworks(std::string_view userId) const;
+  // Where the learners' best scores come from; none shows every score as 0.
+  void SetResults(const ResultStore* results) { results_ = results; }
   // Forgets the memberships of the run.
   void Reset();
 
@@ -49,8 +62,12 @@ class Library {
   CallReply HomeworkList(const CallRequest& request);
   CallReply UnitData(const CallRequest& request) const;
 
+  engine::json::Value Activities(const SampleCourse& course, const SampleUnit& unit, std::string_view userId) const;
+  int Best(std::string_view userId, const SampleCourse& course, const SampleUnit& unit, const SampleActivity& a) const;
+
   std::vector<SampleCourse> courses_;
   std::vector<SampleClass> classes_;
+  const ResultStore* results_ = nullptr;
   mutable std::mutex mutex_;
   std::map<std::string, std::set<int>> joined_;  // user id -> class seqs
 };

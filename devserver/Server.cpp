@@ -199,6 +199,17 @@ void Server::Start(int port) {
     if (server_) throw std::logic_error("the development backend is already running");
   }
 
+  // The store first: a second backend on the folder stops here, before it touches anything.
+  backend_.Open(options_.dataFolder, options_.passwordIterations);
+  try {
+    Listen(port);
+  } catch (...) {
+    backend_.Close();
+    throw;
+  }
+}
+
+void Server::Listen(int port) {
   certificates_ = Certificates::Ensure(options_.dataFolder / "certificates");
   backend_.content().Load(options_.contentFolder);
   if (!books_) books_ = std::make_unique<BookContent>(options_.dataFolder / "books");
@@ -280,6 +291,7 @@ void Server::Stop() {
   server->stop();
   if (thread.joinable()) thread.join();
   server.reset();
+  backend_.Close();
   std::lock_guard<std::mutex> lock(mutex_);
   port_ = 0;
 }
@@ -505,7 +517,7 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
 
 // The control endpoints take their parameters from the query or a form body and answer JSON:
 // {"ok":true,...}, or {"ok":false,"error":...} with status 400 (404 for an unknown name).
-//   reset                               forget rules, requests, accounts, logs and switches
+//   reset                               forget rules, requests, logs and switches; empty the store
 //   delay      path ms [times]          hold the next replies back
 //   fail       path mode=500|reset [times] [ms]
 //   code       path code [message] [times]   answer with that result code instead
@@ -517,6 +529,7 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
 //   account    email pwd [characters]   make an e-mail account
 //   count      path                     requests seen for the path
 //   last       [path]                   the last request (of the path)
+//   results    [user_id]                the activity results sent (by the user)
 //   error_logs, accounts, info
 // An empty path means any request.
 void Server::HandleControl(const httplib::Request& req, httplib::Response& res) {
@@ -620,6 +633,22 @@ void Server::HandleControl(const httplib::Request& req, httplib::Response& res) 
         list.Add(std::move(v));
       }
       out.Set("error_logs", std::move(list));
+    } else if (name == "results") {
+      Value list = Value::NewArray();
+      for (const ActivityResult& r : backend_.results().List(f.Get("user_id"))) {
+        Value v = Value::NewObject();
+        v.Set("user_id", Value::Text(r.userId));
+        v.Set("course_id", Value::Number(static_cast<double>(r.courseId)));
+        v.Set("unit_no", Value::Number(r.unitId));
+        v.Set("activity_id", Value::Number(r.actiId));
+        v.Set("activity_type", Value::Text(r.activityType));
+        v.Set("score", Value::Number(r.score));
+        v.Set("class_hw_id", Value::Number(static_cast<double>(r.classHomeworkId)));
+        v.Set("homework_id", Value::Number(static_cast<double>(r.homeworkId)));
+        v.Set("received", Value::Text(r.received));
+        list.Add(std::move(v));
+      }
+      out.Set("results", std::move(list));
     } else if (name == "accounts") {
       Value list = Value::NewArray();
       for (const Account& a : accounts().List()) {

@@ -47,10 +47,12 @@ namespace devserver {
 class Server {
  public:
   struct Options {
-    std::filesystem::path dataFolder;     // required; the certificates are kept here
+    std::filesystem::path dataFolder;     // required; the certificates and the store are kept here
     std::filesystem::path contentFolder;  // empty: ContentStore::DefaultFolder()
     std::string tokenKey;                 // the access token signing key; required with checkTokens
     bool checkTokens = true;
+    // PBKDF2 iterations for new passwords ("dev.passwordIterations"); tests lower it.
+    int passwordIterations = kDefaultPasswordIterations;
     bool controls = true;  // serve /__control/
     // Receives one line per request (method, path, status, result code, time taken); never a
     // form value, header, token or cookie. Called from the serving threads.
@@ -65,11 +67,13 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Starts serving on 127.0.0.1 at the port, or at a free port for 0. Throws std::runtime_error
-  // when the port is taken or the certificates or content cannot be had, std::invalid_argument
-  // for a bad option, std::logic_error when already running.
+  // Opens the store (it stays open until Stop), then starts serving on 127.0.0.1 at
+  // the port, or at a free port for 0. Throws StoreBusy when another backend uses the data
+  // folder, std::runtime_error when the port is taken or the store, certificates or content
+  // cannot be had, std::invalid_argument for a bad option, std::logic_error when already running.
   void Start(int port = 0);
-  // Stops serving; a reply that is being held back ends at once. No effect when stopped.
+  // Stops serving and closes the store; a reply that is being held back ends at once. No effect
+  // when stopped.
   void Stop();
   bool running() const;
 
@@ -82,6 +86,7 @@ class Server {
   const Certificates::Files& certificates() const { return certificates_; }
 
   Backend& backend() { return backend_; }
+  Store& store() { return backend_.store(); }
   Accounts& accounts() { return backend_.accounts(); }
   ContentStore& content() { return backend_.content(); }
   // The sample courses' covers and packages; null before Start.
@@ -104,12 +109,14 @@ class Server {
   std::optional<RequestRecord> LastRequest() const;
   std::vector<ErrorLogEntry> ErrorLogs() const { return backend_.ErrorLogs(); }
 
-  // Forgets the rules, the requests seen and everything the backend holds for the run.
+  // Forgets the rules, the requests seen and everything the backend holds, its store included.
   void ResetControls();
 
  private:
   struct Answer;
 
+  // Start's work past the store.
+  void Listen(int port);
   void Dispatch(const httplib::Request& req, httplib::Response& res);
   void HandleControl(const httplib::Request& req, httplib::Response& res);
   Answer Serve(const httplib::Request& req, const RequestRecord& record);

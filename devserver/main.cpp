@@ -2,10 +2,13 @@
 //   devserver [--port N] [--data DIR] [--settings FILE] [--content DIR] [--no-token-check] [--quiet]
 // Prints "port N" and "ca PATH" on standard output once it serves, then runs until SIGINT or
 // SIGTERM. The port defaults to the setting "dev.port" (8443 when there is none); 0 takes a free
-// port. The token signing key is the setting "secret.tokenSigningKey".
+// port. The token signing key is the setting "secret.tokenSigningKey". The accounts and sessions
+// are kept in the data folder's store across runs; "dev.passwordIterations" sets the work factor
+// of new password hashes. A second backend on the same data folder refuses to start.
 #include <pthread.h>
 #include <signal.h>
 
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -87,6 +90,11 @@ int main(int argc, char** argv) {
       options.log = [](const std::string& line) { std::cerr << line << '\n'; };
     }
     options.settingsFile = settingsFile;
+    if (settings.Has("dev.passwordIterations")) {
+      const std::int64_t n = settings.GetInt("dev.passwordIterations");
+      if (n < 1 || n > 100000000) throw std::runtime_error("the setting \"dev.passwordIterations\" is from 1 to 100000000");
+      options.passwordIterations = static_cast<int>(n);
+    }
 
     // The serving threads inherit this mask, so the signals reach only sigwait below.
     sigset_t stopSignals;

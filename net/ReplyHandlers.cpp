@@ -4,6 +4,7 @@
 #include "net/Dispatcher.h"
 #include "net/Protocol.h"
 #include "net/packets/AccountPackets.h"
+#include "net/packets/ActivityPackets.h"
 #include "net/packets/LibraryPackets.h"
 #include "net/packets/SignInProviderPackets.h"
 
@@ -29,7 +30,8 @@ void RegisterReplyHandlers(CallbackQeue& q) {
   add(Protocol::GET_USER_FIRST_LOGIN, &SC_GetUserFirstLogin::OnSC_GetUserFirstLogin);
   add(Protocol::USER_WITHDRAWAL, &SC_WithdrawUser::OnSC_WithdrawUser);
 
-  // The library, classes and homework; the sign-in providers.
+  // The library, classes and homework; the activities; the sign-in providers.
   RegisterLibraryHandlers(q);
+  RegisterActivityHandlers(q);
   RegisterSignInProviderHandlers(q);
 }

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "app/BookStamp.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/codec/Base64.h"
 #include "engine/device/Application.h"
 #include "engine/gui/Input.h"
@@ -417,4 +419,16 @@ std::string Utils::GetHierarchyPath(const engine::GameObject* object) {
 
 void Utils::DestroyObjectOf(engine::Component* c) {
   if (c && c->IsAlive()) engine::Destroy(c->gameObject());
+}
+
+float Utils::GetMicWav(const engine::AudioSource& audio) {
+  std::array<float, 256> samples{};
+  audio.GetOutputData(samples, 0);
+  float sum = 0;
+  for (float s : samples) sum += std::fabs(s);
+  return sum / static_cast<float>(samples.size());
+}
+
+float Utils::GetAveragedVolume(const engine::AudioSource& audio) {
+  return std::clamp(GetMicWav(audio) * 100.0f, 1.0f, 1.3f);
 }

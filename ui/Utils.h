@@ -18,6 +18,7 @@
 
 namespace engine {
 class AudioClip;
+class AudioSource;
 class Component;
 class GameObject;
 }  // namespace engine
@@ -118,6 +119,11 @@ class Utils {
   static std::shared_ptr<engine::AudioClip> AudioClipCombine(const std::vector<std::shared_ptr<engine::AudioClip>>& clips);
 
   // --- Less used.
+
+  // The mean absolute value of the audio source's latest 256 output samples (first channel).
+  static float GetMicWav(const engine::AudioSource& audio);
+  // GetMicWav × 100, clamped to 1 … 1.3: a scale that swells with the sound.
+  static float GetAveragedVolume(const engine::AudioSource& audio);
 
   // "TEXT_SEC" with the seconds under a minute, else "TEXT_MIN_SEC" with minutes and seconds.
   static std::string ConverToTimeString(engine::TimeSpan span);

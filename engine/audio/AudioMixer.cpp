@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 namespace engine {
 
@@ -53,10 +54,16 @@ void AudioMixer::Attach(SourceState* state) { sources_.push_back(state); }
 void AudioMixer::Detach(SourceState* state) { std::erase(sources_, state); }
 
 std::uint64_t AudioMixer::BeginRecord(const Voice& voice, bool oneShot) {
+  return BeginRecord(voice.clip->name(),
+                     static_cast<double>(voice.pos) / static_cast<double>(Position{1} << kFracBits) / voice.clip->frequency(),
+                     oneShot);
+}
+
+std::uint64_t AudioMixer::BeginRecord(std::string name, double clipStart, bool oneShot) {
   PlayRecord r;
-  r.clip = voice.clip->name();
+  r.clip = std::move(name);
   r.startTime = NowLocked();
-  r.clipStart = static_cast<double>(voice.pos) / static_cast<double>(Position{1} << kFracBits) / voice.clip->frequency();
+  r.clipStart = clipStart;
   r.oneShot = oneShot;
   history_.push_back(std::move(r));
   if (history_.size() > kHistoryLimit) {
@@ -74,13 +81,17 @@ void AudioMixer::EndRecord(std::uint64_t id, double at) {
   if (r.endTime < 0) r.endTime = at;
 }
 
+AudioMixer::Position AudioMixer::StepFor(int frequency, float pitch) const {
+  const double ratio = static_cast<double>(frequency) * pitch / outputRate_;
+  return static_cast<Position>(std::llround(ratio * static_cast<double>(Position{1} << kFracBits)));
+}
+
 int AudioMixer::MixVoice(Voice& voice, const SourceState& state, bool loop, float gain, float* out,
                          int frames) const {
   const AudioClip& clip = *voice.clip;
   const Position one = Position{1} << kFracBits;
   const Position end = static_cast<Position>(clip.samples_) << kFracBits;
-  const double ratio = static_cast<double>(clip.frequency_) * state.pitch / outputRate_;
-  const Position step = static_cast<Position>(std::llround(ratio * static_cast<double>(one)));
+  const Position step = StepFor(clip.frequency_, state.pitch);
   const int ch = clip.channels_;
   const std::int64_t samples = clip.samples_;
 
@@ -120,10 +131,21 @@ void AudioMixer::Render(float* out, int frames) {
   std::lock_guard<std::mutex> lock(mutex_);
   const double start = NowLocked();
   auto endTime = [&](int frame) { return start + static_cast<double>(frame) / outputRate_; };
+  const std::size_t samples = static_cast<std::size_t>(frames) * kOutputChannels;
+  scratch_.resize(samples);
   for (SourceState* s : sources_) {
+    std::fill(scratch_.begin(), scratch_.end(), 0.0f);
+    float* mine = scratch_.data();
     float gain = s->mute ? 0.0f : s->volume;
-    if (s->playing && s->main.clip && !s->main.held) {
-      int ended = MixVoice(s->main, *s, s->loop, gain, out, frames);
+    if (s->playing && s->stream && !s->main.held) {
+      int ended = s->stream->Mix(mine, frames, StepFor(s->stream->frequency(), s->pitch), gain);
+      if (ended >= 0) {
+        s->playing = false;
+        EndRecord(s->main.record, endTime(ended));
+        s->main.record = 0;
+      }
+    } else if (s->playing && s->main.clip && !s->main.held) {
+      int ended = MixVoice(s->main, *s, s->loop, gain, mine, frames);
       if (ended >= 0) {
         s->playing = false;
         s->main.pos = 0;
@@ -136,13 +158,22 @@ void AudioMixer::Render(float* out, int frames) {
         ++it;
         continue;
       }
-      int ended = MixVoice(*it, *s, false, gain * it->scale, out, frames);
+      int ended = MixVoice(*it, *s, false, gain * it->scale, mine, frames);
       if (ended >= 0) {
         EndRecord(it->record, endTime(ended));
         it = s->oneShots.erase(it);
       } else {
         ++it;
       }
+    }
+    for (std::size_t i = 0; i < samples; ++i) out[i] += mine[i];
+    // Only the last kOutputHistoryFrames frames can matter to the ring.
+    const std::size_t keep = std::min<std::size_t>(static_cast<std::size_t>(frames), kOutputHistoryFrames);
+    const float* from = mine + (samples - keep * kOutputChannels);
+    for (std::size_t f = 0; f < keep; ++f) {
+      s->output[s->next * kOutputChannels] = from[f * kOutputChannels];
+      s->output[s->next * kOutputChannels + 1] = from[f * kOutputChannels + 1];
+      s->next = (s->next + 1) % kOutputHistoryFrames;
     }
   }
   for (std::ptrdiff_t i = 0, n = static_cast<std::ptrdiff_t>(frames) * kOutputChannels; i < n; ++i) {

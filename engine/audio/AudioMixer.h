@@ -11,6 +11,7 @@ namespace engine {
 
 class AudioClip;
 class AudioSource;
+class AudioStream;
 
 // Mixes every live AudioSource into interleaved stereo float frames. Rendering is what moves the
 // sources on: a device asks for frames (the virtual device once per engine frame, the SDL device
@@ -31,6 +32,8 @@ class AudioMixer {
   static constexpr int kOutputChannels = 2;
   static constexpr std::size_t kHistoryLimit = 256;
   static constexpr std::size_t kOneShotLimit = 32;  // per source; the oldest gives way
+  // Frames of its own output each source keeps for AudioSource::GetOutputData.
+  static constexpr std::size_t kOutputHistoryFrames = 4096;
 
   explicit AudioMixer(int outputRate = 48000);
   AudioMixer(const AudioMixer&) = delete;
@@ -70,18 +73,25 @@ class AudioMixer {
 
   struct SourceState {
     Voice main;
+    std::shared_ptr<AudioStream> stream;  // played instead of main's clip when set
     std::vector<Voice> oneShots;
     bool playing = false;
     bool loop = false;
     bool mute = false;
     float pitch = 1.0f;
     float volume = 1.0f;
+    // The source's latest output, stereo frames in a ring; next is where the next frame goes.
+    std::vector<float> output = std::vector<float>(kOutputHistoryFrames * kOutputChannels, 0.0f);
+    std::size_t next = 0;
   };
 
   // All below: the caller holds mutex_.
   void Attach(SourceState* state);
   void Detach(SourceState* state);
   std::uint64_t BeginRecord(const Voice& voice, bool oneShot);
+  std::uint64_t BeginRecord(std::string name, double clipStart, bool oneShot);
+  // The fixed-point step through a sound of this rate at this pitch per rendered frame.
+  Position StepFor(int frequency, float pitch) const;
   void EndRecord(std::uint64_t id, double at);
   double NowLocked() const;
   // Mixes one voice into out; returns the frame at which it ended, or -1 if it plays on.
@@ -89,6 +99,7 @@ class AudioMixer {
 
   mutable std::mutex mutex_;
   std::vector<SourceState*> sources_;
+  std::vector<float> scratch_;  // one source's share of a render
   int outputRate_;
   std::uint64_t framesRendered_ = 0;
   std::deque<PlayRecord> history_;

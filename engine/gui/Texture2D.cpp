@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/gui/PngWriter.h"
 #include "engine/runtime/Debug.h"
 
 namespace engine {
@@ -217,26 +218,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width_);
-  image.height = static_cast<png_uint_32>(height_);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), 0, nullptr)) {
-    Debug::LogError(std::string("Texture2D.EncodeToPNG: ") + image.message);
-    png_image_free(&image);
-    return {};
-  }
-  std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr)) {
-    Debug::LogError(std::string("Texture2D.EncodeToPNG: ") + image.message);
-    png_image_free(&image);
-    return {};
-  }
-  out.resize(size);
-  return out;
+  return EncodePng(pixels_.data(), width_, height_, 4, "Texture2D.EncodeToPNG");
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {

@@ -99,12 +99,14 @@ class Engine {
   friend class Behaviour;
   friend class GameObject;
   friend void Destroy(Object*);
+  friend void Destroy(Object*, float);
   friend void DestroyImmediate(Object*);
 
   void Register(Behaviour* b);
   void Unregister(Behaviour* b);
   void QueueStart(Behaviour* b);
   void QueueDestroy(Object* obj);
+  void QueueDestroy(Object* obj, double delaySeconds);
   RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
   void StopRoutine(const std::shared_ptr<detail::RoutineState>& s);
   void StopRoutinesOf(Behaviour* owner);
@@ -127,6 +129,7 @@ class Engine {
   struct PendingDestroy {
     Object* obj;
     std::shared_ptr<LifeToken> life;
+    double due = 0;  // scaled time, for a delayed one
   };
 
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -137,6 +140,7 @@ class Engine {
   std::vector<Behaviour*> startQueue_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
   std::vector<PendingDestroy> pendingDestroy_;
+  std::vector<PendingDestroy> delayedDestroy_;
   std::vector<System> systems_;
   SystemToken lastSystem_ = 0;
   std::uint64_t lastRoutineId_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/window/Framebuffer.h"
 
+#include "engine/gui/PngWriter.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -40,26 +42,7 @@ std::vector<std::uint8_t> Framebuffer::EncodeToPNG() const {
     Debug::LogError("Framebuffer.EncodeToPNG: the framebuffer is empty");
     return {};
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width_);
-  image.height = static_cast<png_uint_32>(height_);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  std::vector<std::uint8_t> out;
-  bool ok = png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), pitch(), nullptr) != 0;
-  if (ok) {
-    out.resize(size);
-    ok = png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), pitch(), nullptr) != 0;
-  }
-  if (!ok) {
-    Debug::LogError(std::string("Framebuffer.EncodeToPNG: ") + image.message);
-    png_image_free(&image);
-    return {};
-  }
-  out.resize(size);
-  return out;
+  return EncodePng(pixels_.data(), width_, height_, 4, "Framebuffer.EncodeToPNG");
 }
 
 bool Framebuffer::SavePNG(const std::filesystem::path& path) const {

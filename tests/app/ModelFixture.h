@@ -69,6 +69,7 @@ class ModelFixture : public shelltest::ShellTest {
     devserver::Server::Options options;
     options.dataFolder = ServerFolder();
     options.tokenKey = Settings::Get("secret.tokenSigningKey");
+    options.passwordIterations = 1000;
     suiteServer() = std::make_unique<devserver::Server>(options);
     suiteServer()->Start(0);
     Settings::Clear();

@@ -7,9 +7,12 @@
 
 #include "account/Avatar.h"
 #include "app/HardCode.h"
+#include "app/MailSender.h"
 #include "app/MobileManager.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
+#include "book/QNProgress.h"
+#include "core/StringCompress.h"
 #include "engine/codec/Base64.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -406,6 +409,49 @@ TEST_F(ModelTest, QuittingSavesProgressThenTheRecord) {
   Model::saveProgress = nullptr;
   EXPECT_EQ(order, std::vector<std::string>{"progress"});
   EXPECT_TRUE(SaveData().isSurvey);
+}
+
+TEST_F(ModelTest, AnErrorReportNamesTheSignedInUserAndCharacter) {
+  Model* model = CreateModel();
+  model->SetUser(*SignInReply("1001"));
+  std::optional<JSONObject> character = JSONObject::Parse(R"({"no":"77","nickname":"Momo","sns_institute_pid":2})");
+  ASSERT_TRUE(character);
+  model->StartRoutine(model->SetAvatar(Avatar(*character)));
+
+  const MailSender::Report r = MailSender::Collect("boom", "");
+  EXPECT_EQ(r.userId, std::optional<std::string>("1001"));
+  EXPECT_EQ(r.email, "kid@example.kr");
+  EXPECT_EQ(r.avatarId, std::optional<std::int32_t>(77));
+  EXPECT_NE(MailSender::Body(r).find("\nUserId: 1001\nAvatarId: 77\n"), std::string::npos) << MailSender::Body(r);
+
+  model->Logout();
+  const MailSender::Report after = MailSender::Collect("boom", "");
+  EXPECT_FALSE(after.userId);
+  EXPECT_FALSE(after.avatarId);
+}
+
+TEST_F(ModelTest, ProgressLoadsAtStartSavesAtQuitAndGoesAtSignOut) {
+  engine::PlayerPrefs::SetString(
+      "BOOK_PROGRESS",
+      NCore::StringCompress::Compress(R"({"books":[{"id":4,"units":[{"id":1,"acties":[{"id":2,"infos":[]}]}]}]})"));
+  Model* model = CreateModel();
+  ASSERT_NE(QNProgress::bookList, nullptr);
+  ASSERT_TRUE(QNProgress::Get(4)->Get(1)->actiList.Contains(2));
+
+  std::shared_ptr<ActiProgress> acti = QNProgress::GetActi(4, 1, 2);
+  acti->maxStep = 1;
+  acti->Add(ActiProgressInfo(0, 50, ActiProgressStatus::PROGRESS));
+  engine::Application::Quit();
+  const std::string saved = engine::PlayerPrefs::GetString("BOOK_PROGRESS");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(NCore::StringCompress::Decompress(saved),
+            R"({"books":[{"id":4,"units":[{"id":1,"acties":[{"id":2,"infos":[{"id":0,"score":50,"state":"PROGRESS"}]}]}]}]})");
+
+  // The next learner on this device starts without the previous one's pages.
+  model->Logout();
+  QNProgress::Save();
+  model->saveData()->Save();
+  EXPECT_EQ(NCore::StringCompress::Decompress(engine::PlayerPrefs::GetString("BOOK_PROGRESS")), R"({"books":[]})");
 }
 
 }  // namespace

@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "devserver/Store.h"
+#include "engine/testing/Files.h"
 
 #include "tests/devserver/DevServerFixture.h"
 
@@ -56,6 +63,14 @@ class AccountsTest : public devtest::DevServerTest {
   Reply CreateCharacter(const std::string& userNo, const std::string& sex = "M") {
     return Call("/ZDUsers/createCharacter", "user_id=" + userNo + "&sex=" + sex);
   }
+  Reply SessionLogin(const std::string& session) {
+    return Call("/ZDUsers/loginByXRSESSION", "XRSESSION=" + session + "&device_info=" + kDeviceInfo);
+  }
+  // The backend stops and starts again on its data folder, as when scripts/run is run again.
+  void Restart() {
+    server.Stop();
+    server.Start(0);
+  }
 };
 
 TEST_F(AccountsTest, EmailRegistrationThenSignIn) {
@@ -92,8 +107,8 @@ TEST_F(AccountsTest, EmailRegistrationThenSignIn) {
   // The password is kept only as a salted hash.
   const auto account = server.accounts().FindByUserNo(userNo);
   ASSERT_TRUE(account);
-  EXPECT_EQ(account->passwordHash.find("pass-word-1"), std::string::npos);
-  EXPECT_EQ(account->passwordHash.size(), 64u);
+  EXPECT_EQ(account->password.hash.find("pass-word-1"), std::string::npos);
+  EXPECT_EQ(account->password.hash.size(), 64u);
 }
 
 TEST_F(AccountsTest, GuestMakesACharacterOnceAndListsIt) {
@@ -253,6 +268,126 @@ TEST_F(AccountsTest, AccountsAreListedAndClearedOverHttp) {
 
   Get("/__control/reset");
   EXPECT_EQ(server.accounts().count(), 0u);
+}
+
+// --- Kept across restarts.
+
+TEST_F(AccountsTest, AccountsSessionsAndCharactersOutliveARestart) {
+  const Reply registered = EmailRegister("park@example.kr", "pass-word-1");
+  ASSERT_EQ(registered.code(), 0) << registered.body;
+  const std::string userNo = Text(User(registered).Find("user_no"));
+  ASSERT_EQ(CreateCharacter(userNo, "F").code(), 0);
+  const Reply guest = GuestLogin("device-7");
+  ASSERT_EQ(guest.code(), 0);
+  const std::string guestNo = Text(User(guest).Find("user_no"));
+
+  Restart();
+
+  const Reply resumed = SessionLogin(SessionOf(registered));
+  ASSERT_EQ(resumed.code(), 0) << "the saved session re-logs in: " << resumed.body;
+  EXPECT_EQ(Text(User(resumed).Find("user_no")), userNo);
+  EXPECT_EQ(Text(User(resumed).Find("PHONE")), "010-0000-0000");
+  EXPECT_EQ(EmailLogin("park@example.kr", "pass-word-1").code(), 0);
+  EXPECT_EQ(EmailLogin("park@example.kr", "pass-word-2").code(), 300);
+  EXPECT_EQ(EmailRegister("park@example.kr", "pass-word-1").code(), 106) << "the e-mail is still taken";
+
+  const Reply list = CharList(userNo);
+  ASSERT_EQ(Number(list.result().Find("char_count")), 1) << list.body;
+  EXPECT_EQ(Text(list.data()[0].Find("sex")), "F");
+  // The same device finds the same guest, and new numbers follow on from the old ones.
+  EXPECT_EQ(Text(User(GuestLogin("device-7")).Find("user_no")), guestNo);
+  const std::string newNo = Text(User(GuestLogin("device-8")).Find("user_no"));
+  EXPECT_GT(std::stoll(newNo), std::stoll(guestNo));
+}
+
+TEST_F(AccountsTest, EndedSessionsStayEndedAfterARestart) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& userNo, const std::string& session)> end;
+    bool accountKept;
+  };
+  const Case cases[] = {
+      {"signed out",
+       [this](const std::string& userNo, const std::string& session) {
+         EXPECT_EQ(Call("/ZDUsers/logout", "user_id=" + userNo, devtest::ValidToken(), {{"Cookie", "XRSESSION=" + session}}).code(), 0);
+       },
+       true},
+      {"replaced by a session sign-in",
+       [this](const std::string&, const std::string& session) { EXPECT_EQ(SessionLogin(session).code(), 0); },
+       true},
+      {"withdrawn",
+       [this](const std::string& userNo, const std::string&) {
+         EXPECT_EQ(Call("/asp/User/UserWithdrawProc", "user_id=" + userNo + "&appType=QUENDLE").code(), 1000);
+       },
+       false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string email = "ended" + std::to_string(++n) + "@example.kr";
+    const Reply registered = EmailRegister(email, "pass-word-1");
+    ASSERT_EQ(registered.code(), 0) << registered.body;
+    const std::string userNo = Text(User(registered).Find("user_no"));
+    const std::string session = SessionOf(registered);
+    c.end(userNo, session);
+
+    Restart();
+
+    EXPECT_EQ(SessionLogin(session).code(), 3);
+    EXPECT_EQ(server.accounts().SessionUser(session), std::nullopt);
+    EXPECT_EQ(EmailLogin(email, "pass-word-1").code(), c.accountKept ? 0 : 50);
+    EXPECT_EQ(server.accounts().FindByUserNo(userNo).has_value(), c.accountKept);
+  }
+}
+
+// The store's files are read as bytes: no password and no session id in them, while the backend
+// runs (the newest pages are in the write-ahead log) and after it stops.
+TEST_F(AccountsTest, TheStoreKeepsNoPasswordAndNoSessionId) {
+  const std::string password = "Secret-Pass-Word-93";
+  const Reply registered = EmailRegister("choi@example.kr", password);
+  ASSERT_EQ(registered.code(), 0);
+  const Reply guest = GuestLogin("device-guest-1");
+  std::vector<std::string> sessions = {SessionOf(registered), SessionOf(guest), SessionOf(EmailLogin("choi@example.kr", password))};
+  ASSERT_EQ(Get("/__control/account?email=made%40example.kr&pwd=" + password).status, 200);
+
+  auto storeBytes = [&] {
+    std::string all;
+    for (const auto& entry : std::filesystem::directory_iterator(server.dataFolder()))
+      if (entry.path().filename().string().rfind(std::string(devserver::Store::kFileName), 0) == 0)
+        all += engine::testing::ReadBytes(entry.path().string());
+    return all;
+  };
+  for (const char* when : {"running", "stopped"}) {
+    SCOPED_TRACE(when);
+    if (std::string(when) == "stopped") server.Stop();
+    const std::string bytes = storeBytes();
+    ASSERT_NE(bytes.find("choi@example.kr"), std::string::npos) << "these are not the store's files";
+    EXPECT_EQ(bytes.find(password), std::string::npos);
+    for (const std::string& session : sessions) {
+      ASSERT_FALSE(session.empty());
+      EXPECT_EQ(bytes.find(session), std::string::npos) << session;
+    }
+  }
+}
+
+TEST_F(AccountsTest, ASecondBackendOnTheDataFolderRefusesToStart) {
+  devserver::Server second(TestOptions());
+  try {
+    second.Start(0);
+    ADD_FAILURE() << "a second backend started on the same data folder";
+  } catch (const devserver::StoreBusy& e) {
+    EXPECT_NE(std::string(e.what()).find("in use by another development backend"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(server.dataFolder().string()), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(second.running());
+  EXPECT_TRUE(server.running());
+  EXPECT_EQ(GuestLogin("still-served").code(), 0);
+
+  // Once the first has stopped, the folder is free.
+  server.Stop();
+  second.Start(0);
+  EXPECT_TRUE(second.running());
+  EXPECT_EQ(second.accounts().count(), 1u);
 }
 
 }  // namespace

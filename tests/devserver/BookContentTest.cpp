@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <cstdint>
 #include <set>
 #include <span>
@@ -166,3 +168,42 @@ TEST_F(ServedBooksTest, PackagesAndCoversAreServed) {
 }
 
 }  // namespace
+
+// Each start makes a course's files again only when one is missing or the course changed; the
+// package is overwritten with a marker first, so a package that is made again loses it.
+TEST(BookContentRestartTest, FilesAreMadeAgainOnlyWhenMissingOrChanged) {
+  namespace fs = std::filesystem;
+  using Courses = std::vector<devserver::SampleCourse>;
+  struct Case {
+    const char* name;
+    std::function<void(const BookContent&, Courses&)> between;
+    bool firstRemade;
+  };
+  const auto first = [](const BookContent& b, const Courses&) { return b.courses().front(); };
+  const Case cases[] = {
+      {"nothing changed", [](const BookContent&, Courses&) {}, false},
+      {"cover missing", [&](const BookContent& b, Courses& c) { fs::remove(b.CoverFile(first(b, c))); }, true},
+      {"package missing", [&](const BookContent& b, Courses& c) { fs::remove(b.PackageFile(first(b, c))); }, true},
+      {"first course renamed", [](const BookContent&, Courses& c) { c.front().name += " again"; }, true},
+      {"first cover recoloured", [](const BookContent&, Courses& c) { c.front().colour[0] ^= 0xFF; }, true},
+      {"a unit's sentence changed", [](const BookContent&, Courses& c) { c.front().units.front().sentences.front() += "!"; }, true},
+      {"only another course changed", [](const BookContent&, Courses& c) { c.back().name += " again"; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::testing::TempFolder folder;
+    Courses courses = BookContent::SampleCourses();
+    const std::string marker = "not a zip archive";
+    {
+      BookContent made(folder.path(), courses);
+      engine::testing::WriteBytes(made.PackageFile(made.courses().front()).string(), marker);
+      c.between(made, courses);
+    }
+    BookContent again(folder.path(), courses);
+    const auto& course = again.courses().front();
+    EXPECT_TRUE(fs::exists(again.CoverFile(course)));
+    const std::string package = fs::exists(again.PackageFile(course)) ? engine::testing::ReadBytes(again.PackageFile(course).string()) : "";
+    EXPECT_EQ(package != marker, c.firstRemade);
+    if (c.firstRemade) EXPECT_TRUE(engine::ZipArchive::Open(again.PackageFile(course)));
+  }
+}

@@ -113,6 +113,7 @@ class DevServerTest : public ::testing::Test {
     devserver::Server::Options o;
     o.dataFolder = DataFolder();
     o.tokenKey = std::string(kTokenKey);
+    o.passwordIterations = 1000;
     return o;
   }
 
@@ -120,7 +121,11 @@ class DevServerTest : public ::testing::Test {
 
   devserver::Server server;
 
-  void SetUp() override { server.Start(0); }
+  // The folder is the program's, so its store starts empty for each test.
+  void SetUp() override {
+    server.Start(0);
+    server.ResetControls();
+  }
 
   std::unique_ptr<httplib::SSLClient> Client(std::chrono::milliseconds readTimeout = std::chrono::seconds(10)) const {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", server.port());

@@ -378,9 +378,13 @@ TEST(ServerLifecycleTest, RefusesBadOptionsAndATakenPort) {
   devserver::Server first(o);
   first.Start(0);
   EXPECT_THROW(first.Start(0), std::logic_error);
+  // Each on a folder of its own: a second backend on the first one's folder stops before its port.
+  o.dataFolder = data.path() / "second";
   devserver::Server second(o);
   EXPECT_THROW(second.Start(first.port()), std::runtime_error);
+  EXPECT_FALSE(second.running());
 
+  o.dataFolder = data.path() / "third";
   o.contentFolder = data.path() / "no-content";
   EXPECT_THROW(devserver::Server(o).Start(0), std::runtime_error);
 

@@ -13,7 +13,7 @@
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UIQNBookCover.h"
 #include "net/Address.h"
-#include "tests/support/AppBackendTest.h"
+#include "tests/e2e/GuestLobbyTest.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
 #include "ui/Utils.h"
@@ -22,31 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kGuestButton = "UILogin/goBeforeLogin/btnGuestLogin";
-
 // A new learner, as a person would: a guest signs in, sees the shelf the backend grants, downloads
 // a book, deletes it, and meets a download that fails.
-class LobbyShelfFlowTest : public apptest::AppBackendTest {
+class LobbyShelfFlowTest : public apptest::GuestLobbyTest {
  protected:
-  UILobbyMenu* menu() {
-    auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
-    return lobby && lobby->uiLobby ? lobby->uiLobby->uiLobbyMenu.get() : nullptr;
-  }
-  bool SignInAsGuest() {
-    if (!Launch() || !Tap(kGuestButton)) return false;
-    bool ok = StepUntilReal([&] {
-      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
-      return lobby && lobby->isInit && menu() && !menu()->isRunningActions();
-    });
-    if (!ok) {
-      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
-      ADD_FAILURE() << "scene " << (SceneBase::curScene() ? SceneBase::curScene()->gameObject()->name : "none")
-                    << " lobby " << (lobby != nullptr) << " init " << (lobby && lobby->isInit) << " menu "
-                    << (menu() != nullptr) << " running " << (menu() && menu()->isRunningActions()) << " alert "
-                    << (AlertShown() ? AlertText() : "");
-    }
-    return ok;
-  }
   bool TapNo() { return Tap(Alert::instance()->btnNo->gameObject()); }
 };
 

@@ -13,6 +13,7 @@
 #include "app/SceneLoader.h"
 #include "app/ScreenLoading.h"
 #include "app/Settings.h"
+#include "book/UIActiBtnPoolBase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/InputField.h"
@@ -41,6 +42,7 @@ devserver::Server& SharedServer(const std::string& tokenKey) {
     devserver::Server::Options options;
     options.dataFolder = folder.path();
     options.tokenKey = tokenKey;
+    options.passwordIterations = 1000;
     auto s = std::make_unique<devserver::Server>(options);
     s->Start(0);
     return s;
@@ -89,6 +91,7 @@ std::filesystem::path AppBackendTest::prefsFile() const { return dataDir() / "da
 
 void AppBackendTest::ResetAppState() {
   UIPopup::ClearPopup();
+  UIActiBtnPoolBase::SwitchSceen();
   Lt::Reset();
   Address::Reset();
   GD::constanceTable.clear();

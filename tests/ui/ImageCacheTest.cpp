@@ -321,12 +321,15 @@ TEST_F(ImageCacheTest, ALocalFileThatIsNoPictureLeavesTheImageHidden) {
 // A real Ogg Vorbis narration of three seconds, as the sample packages carry.
 std::string Narration(const fs::path& folder) {
   devserver::BookContent content(folder);
-  const devserver::SampleCourse& course = content.courses().front();
-  auto archive = engine::ZipArchive::Open(content.PackageFile(course));
-  for (std::size_t i = 0; archive && i < archive->EntryCount(); ++i)
-    if (archive->Entries()[i].name == course.units.front().sound) {
-      auto bytes = archive->ReadEntry(i, 1 << 20);
-      return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  for (const devserver::SampleCourse& course : content.courses())
+    for (const devserver::SampleUnit& unit : course.units) {
+      if (unit.sentences.size() != 3) continue;  // one second per sentence
+      auto archive = engine::ZipArchive::Open(content.PackageFile(course));
+      for (std::size_t i = 0; archive && i < archive->EntryCount(); ++i)
+        if (archive->Entries()[i].name == unit.sound) {
+          auto bytes = archive->ReadEntry(i, 1 << 20);
+          return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+        }
     }
   return {};
 }

@@ -357,5 +357,67 @@ TEST_F(VirtualAudio, ConfigurationChangeReachesSubscribers) {
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
+TEST_F(VirtualAudio, OutputDataIsTheSourcesOwnLatestOutput) {
+  AudioSource quiet(*system_);
+  std::vector<float> got(8, -1.0f);
+  quiet.GetOutputData(got, 0);
+  EXPECT_EQ(got, std::vector<float>(8, 0.0f)) << "nothing played yet";
+
+  // A stereo ramp on one source, a constant on another: each reads only its own sound.
+  std::vector<float> data;
+  for (int i = 0; i < 100; ++i) {
+    data.push_back(static_cast<float>(i) / 1000.0f);
+    data.push_back(-0.25f);
+  }
+  AudioSource ramp(*system_);
+  ramp.SetClip(AudioClip::FromSamples("ramp", std::move(data), 2, kRate));
+  ramp.SetVolume(0.5f);
+  ramp.Play();
+  quiet.SetClip(Constant("loud", 1.0, 0.8f));
+  quiet.Play();
+  system_->Advance(10.0 / kRate);
+
+  std::vector<float> left(4), right(4), older(12);
+  ramp.GetOutputData(left, 0);
+  ramp.GetOutputData(right, 1);
+  ramp.GetOutputData(older, 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(left[i], 0.5f * static_cast<float>(6 + i) / 1000.0f) << i;
+    EXPECT_FLOAT_EQ(right[i], -0.125f) << i;
+  }
+  // Asking for more than was played gives silence before the first frame.
+  EXPECT_EQ(older[0], 0.0f);
+  EXPECT_EQ(older[1], 0.0f);
+  EXPECT_FLOAT_EQ(older[3], 0.5f * 1 / 1000.0f);
+  EXPECT_FLOAT_EQ(older[11], 0.5f * 9 / 1000.0f);
+
+  std::vector<float> bad(3, 1.0f);
+  ramp.GetOutputData(bad, 2);
+  EXPECT_EQ(bad, std::vector<float>(3, 0.0f));
+
+  // Muted or stopped, the output falls silent as frames go by.
+  ramp.SetMute(true);
+  system_->Advance(4.0 / kRate);
+  ramp.GetOutputData(left, 0);
+  EXPECT_EQ(left, std::vector<float>(4, 0.0f));
+  std::vector<float> loud(4);
+  quiet.GetOutputData(loud, 0);
+  EXPECT_EQ(loud, std::vector<float>(4, 0.8f));
+}
+
+TEST_F(VirtualAudio, OutputDataKeepsTheLatestFramesOfLongRenders) {
+  AudioSource source(*system_);
+  source.SetClip(Ramp("ramp", 10000));
+  source.Play();
+  // One render longer than the kept history, then a short one.
+  system_->Advance(static_cast<double>(AudioMixer::kOutputHistoryFrames + 100) / kRate);
+  system_->Advance(3.0 / kRate);
+  std::vector<float> all(AudioMixer::kOutputHistoryFrames);
+  source.GetOutputData(all, 0);
+  const float last = static_cast<float>(AudioMixer::kOutputHistoryFrames + 102) / 10000.0f;
+  EXPECT_NEAR(all.back(), last, 1e-6);
+  EXPECT_NEAR(all.front(), last - static_cast<float>(AudioMixer::kOutputHistoryFrames - 1) / 10000.0f, 1e-6);
+}
+
 }  // namespace
 }  // namespace engine

@@ -32,8 +32,10 @@ class AccountFlowTest : public engine::testing::EngineTest {
     devserver::Server::Options options;
     options.dataFolder = data.path();
     options.tokenKey = Settings::Get("secret.tokenSigningKey");
+    options.passwordIterations = 1000;
     backend = std::make_unique<devserver::Server>(options);
     backend->Start(0);
+    backend->ResetControls();
     Settings::Set("dev.port", std::to_string(backend->port()));
     Address::Reset();
     Address::Init();

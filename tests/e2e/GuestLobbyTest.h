@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/SceneBase.h"
+#include "lobby/Lobby.h"
+#include "lobby/UILobby.h"
+#include "lobby/UILobbyMenu.h"
+#include "tests/support/AppBackendTest.h"
+#include "ui/Alert.h"
+
+namespace apptest {
+
+// The app launched and a new guest signed in, in the lobby with its start-up work done.
+class GuestLobbyTest : public AppBackendTest {
+ protected:
+  static constexpr const char* kGuestButton = "UILogin/goBeforeLogin/btnGuestLogin";
+
+  UILobbyMenu* menu() {
+    auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+    return lobby && lobby->uiLobby ? lobby->uiLobby->uiLobbyMenu.get() : nullptr;
+  }
+  bool SignInAsGuest() {
+    if (!Launch() || !Tap(kGuestButton)) return false;
+    bool ok = StepUntilReal([&] {
+      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+      return lobby && lobby->isInit && menu() && !menu()->isRunningActions();
+    });
+    if (!ok) {
+      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+      ADD_FAILURE() << "scene " << (SceneBase::curScene() ? SceneBase::curScene()->gameObject()->name : "none")
+                    << " lobby " << (lobby != nullptr) << " init " << (lobby && lobby->isInit) << " menu "
+                    << (menu() != nullptr) << " running " << (menu() && menu()->isRunningActions()) << " alert "
+                    << (AlertShown() ? AlertText() : "");
+    }
+    return ok;
+  }
+};
+
+}  // namespace apptest

@@ -86,7 +86,14 @@ void UIBookActivity::Open(UIBook* uiBook, int courseId, std::shared_ptr<BookUnit
 
 void UIBookActivity::SetPageCount(int maxPage) {
   _maxPage = maxPage < 0 ? 0 : maxPage;
-  if (_actiProgress) _actiProgress->maxStep = _maxPage;
+  if (_actiProgress) {
+    _actiProgress->maxStep = _maxPage;
+    // A finished activity keeps no pages, as its saved form has none: the next run starts over
+    // and records pages of its own, so that leaving it midway resumes where it was left.
+    int complete = 0;
+    for (const auto& [idx, page] : _actiProgress->scoreList) complete += page.state == ActiProgressStatus::COMPLETE;
+    if (_maxPage > 0 && complete >= _maxPage) _actiProgress->scoreList.Clear();
+  }
   _curIdx = 0;
   SetProgress();
   if (_curIdx >= _maxPage) _curIdx = _maxPage > 0 ? _maxPage - 1 : 0;

@@ -188,27 +188,19 @@ Value Quiz(const SampleCourse& course, const SampleUnit& unit) {
   return data;
 }
 
-// The narration as one text with every form of the first word that occurs more than once (or
-// else of the first word that occurs) left blank; the answers are the blanked words in order.
+// The narration as one text with every form of the unit's words left blank; the answers are the
+// blanked words in text order, so a unit whose word comes twice has two equal answers.
 Value Summary(const SampleCourse& course, const SampleUnit& unit) {
-  const SampleWord* chosen = nullptr;
-  for (const SampleWord& word : unit.words) {
-    int count = 0;
-    for (const std::string& sentence : unit.sentences)
-      for (const std::string& token : Tokens(sentence)) count += IsFormOf(SplitToken(token).first, word) ? 1 : 0;
-    if (count > 1) {
-      chosen = &word;
-      break;
-    }
-    if (count == 1 && !chosen) chosen = &word;
-  }
   std::vector<std::string> out;
   Value answers = Value::NewArray();
   for (const std::string& sentence : unit.sentences) {
     std::vector<std::string> tokens = Tokens(sentence);
     for (std::string& token : tokens) {
-      auto [letters, rest] = SplitToken(token);
-      if (chosen && IsFormOf(letters, *chosen)) {
+      const auto [letters, rest] = SplitToken(token);
+      const std::string& word = letters;
+      const bool blank = !word.empty() && std::any_of(unit.words.begin(), unit.words.end(),
+                                                      [&word](const SampleWord& w) { return IsFormOf(word, w); });
+      if (blank) {
         answers.Add(Str(letters));
         token = std::string(kBlank) + rest;
       }

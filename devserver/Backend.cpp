@@ -75,10 +75,11 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
     data.Set("lobby_menu", engine::json::Value::NewArray());
     return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
   });
-  second("User/GetUserFirstLoginInfo", [](const CallRequest&) {
+  second("User/GetUserFirstLoginInfo", [this](const CallRequest&) {
+    std::lock_guard<std::mutex> lock(mutex_);
     engine::json::Value data = engine::json::Value::NewObject();
-    data.Set("isFirst", engine::json::Value::Text("N"));
-    data.Set("isKakao", engine::json::Value::Text("N"));
+    data.Set("isFirst", engine::json::Value::Text(firstLogin_ ? "Y" : "N"));
+    data.Set("isKakao", engine::json::Value::Text(firstLoginKakao_ ? "Y" : "N"));
     return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
   });
 }
@@ -181,6 +182,12 @@ ServiceStatus Backend::serviceStatus() const {
   return status_;
 }
 
+void Backend::SetFirstLogin(bool isFirst, bool isKakao) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  firstLogin_ = isFirst;
+  firstLoginKakao_ = isKakao;
+}
+
 void Backend::SetCountry(std::string country) {
   std::lock_guard<std::mutex> lock(mutex_);
   country_ = std::move(country);
@@ -207,6 +214,7 @@ void Backend::Reset() {
     status_ = ServiceStatus::None;
     statusMessage_.clear();
     country_ = "kr";
+    firstLogin_ = firstLoginKakao_ = false;
     errorLogs_.clear();
     usageLogs_.clear();
   }

@@ -103,6 +103,7 @@ class Server {
   void AddCookies(std::vector<std::string> setCookies, std::string path = {}, int times = 1);
   void SetServiceStatus(ServiceStatus status, std::string message = {});
   void SetCountry(std::string country);
+  void SetFirstLogin(bool isFirst, bool isKakao) { backend_.SetFirstLogin(isFirst, isKakao); }
 
   std::size_t RequestCount(std::string_view path) const;
   std::optional<RequestRecord> LastRequest(std::string_view path) const;

@@ -20,9 +20,10 @@
 #include "book/activities/UIWordFlash.h"
 #include "book/activities/UIWordMatch.h"
 #include "book/UIBookActivityResult.h"
-#include "book/UIBookQuiz.h"
-#include "book/UISummary.h"
-#include "book/UIUnscramble.h"
+#include "book/activities/UIBookQuiz.h"
+#include "book/activities/UISummary.h"
+#include "book/activities/UIUnscramble.h"
+#include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
 #include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -108,6 +109,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIWordFlash>();
     ComponentRegistry::Register<UIWordMatch>();
     ComponentRegistry::Register<UIWordCheck>();
+    ComponentRegistry::Register<VideoLoading>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

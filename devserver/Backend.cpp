@@ -1,5 +1,7 @@
 #include "devserver/Backend.h"
 
+#include "devserver/VideoWatch.h"
+
 #include "devserver/ResultCodes.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Clock.h"
@@ -91,6 +93,7 @@ void Backend::Open(const std::filesystem::path& dataFolder, int passwordIteratio
   accounts_.Attach(*store_, passwordIterations);
   storedResults_ = std::make_unique<StoredResults>(*store_);
   UseResults(*storedResults_);
+  activities_.SetStore(store_.get());
 }
 
 void Backend::UseResults(ResultStore& results) {
@@ -100,6 +103,7 @@ void Backend::UseResults(ResultStore& results) {
 }
 
 void Backend::Close() {
+  activities_.SetStore(nullptr);
   accounts_.Detach();
   UseResults(unstoredResults_);
   storedResults_.reset();
@@ -150,6 +154,16 @@ CallReply Backend::SendLog(const CallRequest& request) {
   entry.logType = request.fields.Get("log_type");
   for (const char* key : {"log_value1", "log_value2", "log_value3", "log_value4"})
     entry.values.push_back(request.fields.Get(key));
+  // The real watching time of a video adds to what the content rows report as watched.
+  constexpr std::string_view kViewContentReal = "9";
+  if (entry.logType == kViewContentReal && store_ && !entry.userId.empty()) {
+    const auto seq = request.fields.GetNumber("log_value1");
+    const auto seconds = request.fields.GetNumber("log_value2");
+    const HostedVideo* video = seq ? VideoHost::FindByContentSeq(static_cast<int>(*seq)) : nullptr;
+    if (video && seconds && *seconds > 0 && *seconds < 1e7)
+      VideoWatch::AddPlayTime(*store_, entry.userId, video->contentSeq, static_cast<int>(*seconds),
+                              activities_.VideoLength(*video));
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     usageLogs_.push_back(std::move(entry));

@@ -99,6 +99,17 @@ CREATE TABLE results (
 );
 CREATE INDEX results_user ON results(user_id, course_id, unit_no, activity_id);
 )sql"},
+
+    // 4: how much of each video a learner has watched, and where the last visit stopped.
+    {R"sql(
+CREATE TABLE video_watch (
+  user_id TEXT NOT NULL,
+  content_seq INTEGER NOT NULL,
+  play_time INTEGER NOT NULL DEFAULT 0,
+  play_length INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (user_id, content_seq)
+);
+)sql"},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "book/UIUnscramble.h"
+#include "book/activities/UIUnscramble.h"
 
 #include <algorithm>
 
@@ -113,13 +113,6 @@ void UIUnscramble::Open(UIBook* uiBook, int courseId, std::shared_ptr<BookUnit> 
   if (CloseWhenEmpty(_dataList.empty())) return;
   ReturnPieces();
   _curAnswerPos = {0, 0};
-  // A finished run is saved without pages and starts over; its pages in memory go the same way,
-  // or a new run left after its first sentence would find every page done and not resume.
-  if (_actiProgress && !_actiProgress->scoreList.Empty() &&
-      std::all_of(_actiProgress->scoreList.begin(), _actiProgress->scoreList.end(),
-                  [](const auto& entry) { return entry.second.state == ActiProgressStatus::COMPLETE; }) &&
-      _actiProgress->scoreList.Count() >= _dataList.size())
-    _actiProgress->scoreList.Clear();
   // The page count goes into the stored progress, which resumes the run at its first unfinished
   // sentence; a stored record longer than this unit's list is clamped to its last sentence.
   SetPageCount(static_cast<int>(_dataList.size()));

@@ -28,7 +28,11 @@
 #include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
+#include "lobby/UIConnClass.h"
+#include "lobby/UIBookSearch.h"
 #include "lobby/UIDownBook.h"
+#include "lobby/UIHomeworkPopup.h"
+#include "lobby/UIHomeworkScroll.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UILobbyMenuItem.h"
@@ -92,6 +96,17 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIQNBookCover>();
     ComponentRegistry::Register<UIDownBook>();
     ComponentRegistry::Register<UIVXBook>();
+    ComponentRegistry::Register<UIConnClass>();
+    ComponentRegistry::Register<UIClassList>();
+    ComponentRegistry::Register<UIClassItem>();
+    ComponentRegistry::Register<UIAddClass>();
+    ComponentRegistry::Register<UILinkClass>();
+    ComponentRegistry::Register<UIHomeworkScroll>();
+    ComponentRegistry::Register<UIHomworkItem>();
+    ComponentRegistry::Register<UIHomeworkPopup>();
+    ComponentRegistry::Register<UIHomeworkActiScr>();
+    ComponentRegistry::Register<UIBookSearch>();
+    ComponentRegistry::Register<UISearchResult>();
     ComponentRegistry::Register<UIBookUnitItem>();
     ComponentRegistry::Register<UIBtnBookActivity>();
     ComponentRegistry::Register<UIBookActivityResult>();

@@ -4,7 +4,7 @@
 
 #include "app/Settings.h"
 #include "book/HBVideoPlayer.h"
-#include "book/UIBookVideo.h"
+#include "book/activities/UIBookVideo.h"
 #include "engine/device/Application.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/runtime/GameObject.h"

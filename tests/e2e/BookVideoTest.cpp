@@ -7,7 +7,7 @@
 #include "book/HBVideoPlayer.h"
 #include "book/UIBookActivityResult.h"
 #include "book/UIBookUnitItem.h"
-#include "book/UIBookVideo.h"
+#include "book/activities/UIBookVideo.h"
 #include "book/UIBtnBookActivity.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/UiInput.h"

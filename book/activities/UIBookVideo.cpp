@@ -1,4 +1,4 @@
-#include "book/UIBookVideo.h"
+#include "book/activities/UIBookVideo.h"
 
 #include <cstdio>
 

@@ -23,6 +23,8 @@
 #include "book/activities/UIBookQuiz.h"
 #include "book/activities/UISummary.h"
 #include "book/activities/UIUnscramble.h"
+#include "book/HBVideoPlayer.h"
+#include "book/activities/UIBookVideo.h"
 #include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
 #include "book/UIBtnBookActivity.h"
@@ -125,6 +127,12 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIWordMatch>();
     ComponentRegistry::Register<UIWordCheck>();
     ComponentRegistry::Register<VideoLoading>();
+    // The video player and the book video screen.
+    ComponentRegistry::Register<HBVimeoVideoController>();
+    ComponentRegistry::Register<HBVimeoPlayer>();
+    ComponentRegistry::Register<HBVideoPlayer>();
+    ComponentRegistry::Register<UIBookVideoItem>();
+    ComponentRegistry::Register<UIBookVideo>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

@@ -93,6 +93,8 @@ class SC_QNBookInfo : public ResPacket {
  public:
   SC_QNBookInfo() : ResPacket(Protocol::QN_BOOK_INFO) {}
   SC_QNBookInfo(const Protocol& row, std::string_view text) : ResPacket(row) { Deserialize(text); }
+  // The same reply on another row.
+  explicit SC_QNBookInfo(const Protocol& row) : ResPacket(row) {}
   std::optional<BookInfo> bookInfo;
   std::optional<JSONObject> Deserialize(std::string_view text) override;
   static void OnSC_VXBookInfo(const std::string& text);

@@ -487,12 +487,14 @@ CallReply Accounts::Logout(const CallRequest& request) {
 CallReply Accounts::Withdraw(const CallRequest& request) {
   const std::string userId = request.fields.Get("user_id");
   if (userId.empty()) return Error(codes::V2_PARAMETERERROR, "no user_id");
-  auto no = UserNumber(userId);
-  if (!no) return Error(codes::V2_USER_NOT_FOUND, "no such user");
   Store& db = store();
   return db.Write([&] {
+    // Only the caller's own account, known from the token or the session, never from the form.
+    std::optional<Account> caller = CallerLocked(request, std::string());
+    if (!caller) return Error(codes::V2_UNAUTHOIZED, "not signed in");
+    if (caller->userNo != userId) return Error(codes::V2_UNAUTHOIZED, "only the caller's own account can be withdrawn");
     // Its sessions, characters and provider links go with it.
-    db.Run("DELETE FROM accounts WHERE user_no = ?1", *no);
+    db.Run("DELETE FROM accounts WHERE user_no = ?1", UserNumber(caller->userNo).value_or(0));
     if (db.Changes() == 0) return Error(codes::V2_USER_NOT_FOUND, "no such user");
     return Envelope(codes::V2_SUCCESS).Data(Value::NewObject()).Reply();
   });

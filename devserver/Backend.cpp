@@ -65,7 +65,11 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
     second(call, [this](const CallRequest& r) { return *activities_.Handle(r); });
 
   second("User/AddErrorLog", [this](const CallRequest& r) { return AddErrorLog(r); });
-  second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
+  second("User/UserWithdrawProc", [&a, this](const CallRequest& r) {
+    CallReply reply = a.Withdraw(r);
+    if (reply.resultCode == codes::V2_SUCCESS) library_.ForgetUser(r.fields.Get("user_id"));
+    return reply;
+  });
   second("Quendle/GetUserRegType", [&a](const CallRequest& r) { return a.GetUserRegType(r); });
 
   // The lobby's start-up asks for its menu rows and whether this is the learner's first visit;

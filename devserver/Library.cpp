@@ -78,6 +78,11 @@ void Library::Reset() {
   joined_.clear();
 }
 
+void Library::ForgetUser(const std::string& userId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  joined_.erase(userId);
+}
+
 std::optional<CallReply> Library::Handle(const CallRequest& request) {
   if (request.secondApi) return std::nullopt;
   const std::string& c = request.call;

@@ -8,7 +8,9 @@
 #include "account/UILogin.h"
 #include "account/UILoginButton.h"
 #include "account/UILoginPage.h"
+#include "account/UISetting.h"
 #include "account/UITerms.h"
+#include "account/UIWithdrawal.h"
 #include "app/AOSManager.h"
 #include "app/IOSManager.h"
 #include "app/MobileManager.h"
@@ -70,6 +72,8 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIJoinPage>();
     ComponentRegistry::Register<UIJoinSteper>();
     ComponentRegistry::Register<UITerms>();
+    ComponentRegistry::Register<UISetting>();
+    ComponentRegistry::Register<UIWithdrawal>();
     ComponentRegistry::Register<SignManager>();
     SignManager::Install();
     // The lobby.

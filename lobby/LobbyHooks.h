@@ -6,15 +6,14 @@
 
 #include "book/BookInfo.h"
 #include "engine/runtime/Event.h"
-#include "lobby/KakaoSyncData.h"
 #include "lobby/QNBookCover.h"
 
 class SC_QNBookSearch;
 
 // Where the lobby reaches the screens that are built on their own: the book page, the search,
-// homework, the first-run tutorial, the Kakao event, settings, classes, registration and
-// withdrawal. Each screen sets its entry when it is made; an entry left empty means the screen
-// is not there, and the lobby goes on without it.
+// homework, the first-run tutorial, the Kakao event, classes and registration. Each screen sets
+// its entry when it is made; an entry left empty means the screen is not there, and the lobby
+// goes on without it.
 struct LobbyHooks {
   // The book page with the book's units.
   static inline std::function<void(const BookInfo&, const QNBookCover&)> openBookPage;
@@ -29,12 +28,9 @@ struct LobbyHooks {
   static inline std::function<bool(bool homeworkShown, engine::Action<> onClose)> openTutorial;
   // Opens the Kakao event popup on its result page or its main page; false when it declines.
   static inline std::function<bool(bool resultPage, engine::Action<> onClose)> openKakaoEvent;
-  static inline std::function<void()> openSetting;
-  static inline std::function<void(KakaoSyncType)> settingKakaoSync;
   static inline std::function<void()> openClassConn;
   static inline std::function<void()> openRegister;
   static inline std::function<void()> closeRegister;
-  static inline std::function<void()> openWithdraw;
   static inline std::function<void(int courseId)> openCommunity;
 
   static void Clear() {
@@ -46,12 +42,9 @@ struct LobbyHooks {
     loadHomework = nullptr;
     openTutorial = nullptr;
     openKakaoEvent = nullptr;
-    openSetting = nullptr;
-    settingKakaoSync = nullptr;
     openClassConn = nullptr;
     openRegister = nullptr;
     closeRegister = nullptr;
-    openWithdraw = nullptr;
     openCommunity = nullptr;
   }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/UIBridge.h"
 #include "engine/gui/Button.h"
 #include "engine/runtime/Object.h"
@@ -11,6 +13,8 @@
 class Lobby;
 class SC_QNBookList;
 class UILobbyMenu;
+class UISetting;
+class UIWithdrawal;
 
 // The lobby scene's UI root: builds the lobby from the book list and wires its screens.
 class UILobby : public UIBridge {
@@ -26,6 +30,11 @@ class UILobby : public UIBridge {
   engine::Ref<engine::Button> btnSearch;
   engine::Ref<engine::Button> btnMoveToLogin;
   engine::Ref<engine::Button> btnRegister;
+  // The settings and the withdrawal popups, made from their templates when the lobby wakes.
+  engine::Ref<UISetting> uiSetting;
+  engine::Ref<UIWithdrawal> uiWithdraw;
+  std::string settingTemplate;
+  std::string withdrawTemplate;
 
   void Awake() override;
   using UIBridge::Init;

@@ -23,6 +23,9 @@
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UILobbyMenuItem.h"
+#include "lobby/NotificationDisplayer.h"
+#include "lobby/NotificationPopup.h"
+#include "lobby/UIMainTutorial.h"
 #include "lobby/UIQNBookCover.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
@@ -39,6 +42,7 @@
 #include "ui/UICInputField.h"
 #include "ui/UICPlayButton.h"
 #include "ui/UICToggle.h"
+#include "ui/UITutorial.h"
 #include "ui/UITCopyObject.h"
 #include "ui/UITModalManager.h"
 
@@ -55,6 +59,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<LTLabel>();
     ComponentRegistry::Register<UICButton>();
     ComponentRegistry::Register<UICToggle>();
+    ComponentRegistry::Register<UITutorial>();
     ComponentRegistry::Register<UICInputField>();
     ComponentRegistry::Register<MobileKeyboardManager>();
     ComponentRegistry::Register<TMPOpenLink>();
@@ -82,6 +87,9 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILobbyMenu>();
     ComponentRegistry::Register<UILobbyMenuItem>();
     ComponentRegistry::Register<UIQNBookCover>();
+    ComponentRegistry::Register<UIMainTutorial>();
+    ComponentRegistry::Register<NotificationPopup>();
+    ComponentRegistry::Register<NotificationDisplayer>();
     ComponentRegistry::Register<UIDownBook>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();

@@ -11,7 +11,7 @@
 class SC_QNBookSearch;
 
 // Where the lobby reaches the screens that are built on their own: the book page, the search,
-// homework, the first-run tutorial, the Kakao event, classes and registration. Each screen sets
+// homework, the Kakao event, classes and registration. Each screen sets
 // its entry when it is made; an entry left empty means the screen is not there, and the lobby
 // goes on without it.
 struct LobbyHooks {
@@ -24,8 +24,6 @@ struct LobbyHooks {
   static inline std::function<bool()> homeworkShown;
   static inline std::function<void(bool shown)> setHomeworkShown;
   static inline std::function<void(engine::Action<> done)> loadHomework;
-  // Opens the first-run tutorial; onClose runs when it closes. False when it did not open.
-  static inline std::function<bool(bool homeworkShown, engine::Action<> onClose)> openTutorial;
   // Opens the Kakao event popup on its result page or its main page; false when it declines.
   static inline std::function<bool(bool resultPage, engine::Action<> onClose)> openKakaoEvent;
   static inline std::function<void()> openClassConn;
@@ -40,7 +38,6 @@ struct LobbyHooks {
     homeworkShown = nullptr;
     setHomeworkShown = nullptr;
     loadHomework = nullptr;
-    openTutorial = nullptr;
     openKakaoEvent = nullptr;
     openClassConn = nullptr;
     openRegister = nullptr;

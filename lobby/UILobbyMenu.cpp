@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "lobby/LobbyHooks.h"
 #include "lobby/UIDownBook.h"
+#include "lobby/UIMainTutorial.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
@@ -25,6 +26,8 @@ void UILobbyMenu::DeclareFields(engine::FieldList<UILobbyMenu>& f) {
   f.Ref("goGuestTalkBox", &UILobbyMenu::goGuestTalkBox);
   f.Ref("imgGuestTalkBox", &UILobbyMenu::imgGuestTalkBox);
   f.Ref("lbGuestMessage", &UILobbyMenu::lbGuestMessage);
+  f.Ref("uiTutorial", &UILobbyMenu::uiTutorial);
+  f.Add("tutorialTemplate", &UILobbyMenu::tutorialTemplate);
 }
 
 namespace {
@@ -226,15 +229,29 @@ void UILobbyMenu::StartLoadHomework() {
   });
 }
 
+void UILobbyMenu::Awake() {
+  if (uiTutorial || tutorialTemplate.empty()) return;
+  engine::GameObject* parent = gameObject()->parent() ? gameObject()->parent() : gameObject();
+  uiTutorial = SpawnObj<UIMainTutorial>(LoadTemplate(tutorialTemplate), parent);
+  if (uiTutorial) uiTutorial->gameObject()->SetActive(false);
+}
+
 void UILobbyMenu::StartTutorial() {
   Model* model = Model::instance();
   const bool seen = model && model->saveData() && model->saveData()->tutorialData.GetBool("Main");
-  engine::Ref<UILobbyMenu> self(this);
-  if (seen || !LobbyHooks::openTutorial ||
-      !LobbyHooks::openTutorial(HomeworkShown(), [self] {
-        if (self) self->EndWait();
-      }))
+  UIMainTutorial* tutorial = uiTutorial.get();
+  if (seen || !tutorial) {
     EndWait();
+    return;
+  }
+  tutorial->_uiQNBookList = _uiBookCoverList;
+  tutorial->OnHomeworkActive.Remove(this, &UILobbyMenu::HomeworkParentActive);
+  tutorial->OnHomeworkActive.Add(this, &UILobbyMenu::HomeworkParentActive);
+  engine::Ref<UILobbyMenu> self(this);
+  tutorial->OnTutorialClose.Add([self] {
+    if (self) self->EndWait();
+  });
+  tutorial->Open(HomeworkShown());
 }
 
 engine::Routine UILobbyMenu::OpenKakaoEvent() {

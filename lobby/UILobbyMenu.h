@@ -24,6 +24,7 @@ class SC_QNBookSearch;
 class UIDownBook;
 class UILobby;
 class UILobbyMenuItem;
+class UIMainTutorial;
 
 // The lobby's main screen: the shelf and the queue of start-up actions, run one at a time.
 class UILobbyMenu : public UIComponent {
@@ -44,6 +45,11 @@ class UILobbyMenu : public UIComponent {
   engine::Ref<engine::GameObject> goGuestTalkBox;
   engine::Ref<engine::Image> imgGuestTalkBox;
   engine::Ref<engine::Text> lbGuestMessage;
+  // The first-run tutorial, made from its template beside the menu when the menu wakes.
+  engine::Ref<UIMainTutorial> uiTutorial;
+  std::string tutorialTemplate;
+
+  void Awake() override;
 
   void SetData(UILobby* uiLobby, const SC_QNBookList& reply);
   void SpawnBookList(const std::vector<QNBookCover>& list);

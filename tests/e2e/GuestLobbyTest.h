@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Model.h"
+#include "app/SaveData.h"
 #include "app/SceneBase.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -20,8 +22,14 @@ class GuestLobbyTest : public AppBackendTest {
     auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
     return lobby && lobby->uiLobby ? lobby->uiLobby->uiLobbyMenu.get() : nullptr;
   }
-  bool SignInAsGuest() {
-    if (!Launch() || !Tap(kGuestButton)) return false;
+  // The first-run tutorial is marked seen unless a test is about it.
+  static void MarkMainTutorialSeen() {
+    if (Model* model = Model::instance(); model && model->saveData()) model->saveData()->tutorialData.SetBool("Main", true);
+  }
+  bool SignInAsGuest(bool tutorialSeen = true) {
+    if (!Launch()) return false;
+    if (tutorialSeen) MarkMainTutorialSeen();
+    if (!Tap(kGuestButton)) return false;
     bool ok = StepUntilReal([&] {
       auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
       return lobby && lobby->isInit && menu() && !menu()->isRunningActions();

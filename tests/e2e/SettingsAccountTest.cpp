@@ -43,7 +43,9 @@ class SettingsAccountTest : public apptest::GuestLobbyTest {
   static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
 
   bool SignInByEmail(const std::string& email, const std::string& password) {
-    if (!Launch() || !Tap(kSignInButton) || !TypeInto(kIdField, email) || !TypeInto(kPasswordField, password) ||
+    if (!Launch()) return false;
+    MarkMainTutorialSeen();
+    if (!Tap(kSignInButton) || !TypeInto(kIdField, email) || !TypeInto(kPasswordField, password) ||
         !Tap(kPageSignIn))
       return false;
     return StepUntilReal([&] { return InScene("Lobby") && menu() && !menu()->isRunningActions(); });

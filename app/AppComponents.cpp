@@ -17,6 +17,9 @@
 #include "app/Model.h"
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
+#include "book/UIBookActivityResult.h"
+#include "book/UIBookUnitItem.h"
+#include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
 #include "lobby/UIDownBook.h"
@@ -27,6 +30,7 @@
 #include "lobby/NotificationPopup.h"
 #include "lobby/UIMainTutorial.h"
 #include "lobby/UIQNBookCover.h"
+#include "lobby/UIVXBook.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
 #include "net/ServerSelector.h"
@@ -91,6 +95,10 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<NotificationPopup>();
     ComponentRegistry::Register<NotificationDisplayer>();
     ComponentRegistry::Register<UIDownBook>();
+    ComponentRegistry::Register<UIVXBook>();
+    ComponentRegistry::Register<UIBookUnitItem>();
+    ComponentRegistry::Register<UIBtnBookActivity>();
+    ComponentRegistry::Register<UIBookActivityResult>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

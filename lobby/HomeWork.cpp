@@ -1,5 +1,6 @@
 #include "lobby/HomeWork.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "net/packets/JsonRead.h"
@@ -32,5 +33,33 @@ HomeWork::HomeWork(const JSONObject& json) {
   type = jsonread::EnumOf<BookType>(json, "service_type").value_or(BookType::VX);
   beginDate = LooseDate(json, "begin_date");
   expriedDate = LooseDate(json, "expired_date");
-  if (std::optional<JSONArray> items = json.GetArray("quest")) quest = *items;
+  for (const JSONObject& item : jsonread::ObjectsOf(json, "quest")) itemList.emplace_back(item);
+}
+
+HomeWorkItem::HomeWorkItem(const JSONObject& json) {
+  actiId = json.GetInt("activity_id");
+  realType = jsonread::EnumOf<BookActiType>(json, "type").value_or(BookActiType::VXLSN);
+  type = BookActiInfo::Fold(realType);
+  name = json.GetStr("name");
+  status = json.GetStr("status");
+  gold = json.GetInt("reward_gold");
+  score = json.GetInt("score");
+}
+
+bool HomeWork::isClear() const {
+  return std::none_of(itemList.begin(), itemList.end(), [](const HomeWorkItem& i) { return i.status == "S0"; });
+}
+
+void HomeWork::UpdateState(std::int32_t actiId) {
+  for (HomeWorkItem& item : itemList)
+    if (item.actiId == actiId) {
+      item.status = "S2";
+      return;
+    }
+}
+
+HomeWorkItem* HomeWork::ItemOfType(BookActiType type) {
+  for (HomeWorkItem& item : itemList)
+    if (item.type == type) return &item;
+  return nullptr;
 }

@@ -1,8 +1,12 @@
 #include "lobby/Lobby.h"
 
 #include "app/SceneLoader.h"
+#include "app/ScreenLoading.h"
+#include "book/UIBookActivityResult.h"
 #include "engine/runtime/GameObject.h"
 #include "lobby/UILobby.h"
+#include "lobby/UILobbyMenu.h"
+#include "lobby/UIVXBook.h"
 #include "net/GSConn.h"
 #include "net/packets/LibraryPackets.h"
 #include "ui/Alert.h"
@@ -31,7 +35,20 @@ void Lobby::OnEnter() {
 
 void Lobby::OnLeave() { SceneBase::OnLeave(); }
 
-bool Lobby::OnBack() { return SceneBase::OnBack(); }
+bool Lobby::OnBack() {
+  // The result screen lies over the book page without being a popup of its own: a back press
+  // there closes it and leaves the page.
+  std::vector<UIPopup*> popups = UIPopup::openPopups();
+  UILobbyMenu* menu = uiLobby ? uiLobby->uiLobbyMenu.get() : nullptr;
+  UIVXBook* book = menu ? menu->uiBook.get() : nullptr;
+  if (book && !popups.empty() && popups.back() == book && !screenLoading()->isShow()) {
+    if (UIBookActivityResult* result = book->uiActiResult.get(); result && result->isShown()) {
+      result->Close();
+      return true;
+    }
+  }
+  return SceneBase::OnBack();
+}
 
 void Lobby::MoveToLogin() { SwitchScene(SceneType::Login); }
 

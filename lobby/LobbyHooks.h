@@ -15,8 +15,9 @@ class SC_QNBookSearch;
 // its entry when it is made; an entry left empty means the screen is not there, and the lobby
 // goes on without it.
 struct LobbyHooks {
-  // The book page with the book's units.
-  static inline std::function<void(const BookInfo&, const QNBookCover&)> openBookPage;
+  // The book page with the book's units, where the lobby has none of its own. The page keeps
+  // the record: its rows and screens refer into it.
+  static inline std::function<void(std::shared_ptr<BookInfo>, const QNBookCover&)> openBookPage;
   static inline std::function<void()> openSearch;
   static inline std::function<void(const std::string& keyword, std::shared_ptr<SC_QNBookSearch>)> openSearchResult;
   // Whether the homework panel is shown; loads the homework list and calls done when it is in

@@ -12,6 +12,7 @@
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
+#include "lobby/UIVXBook.h"
 #include "net/GSConn.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/LibraryPackets.h"
@@ -23,6 +24,8 @@ void UILobbyMenu::DeclareFields(engine::FieldList<UILobbyMenu>& f) {
   f.Ref("goHomeworkPanel", &UILobbyMenu::goHomeworkPanel);
   f.Ref("uiLobbyItemList", &UILobbyMenu::uiLobbyItemList);
   f.Ref("uiDownBook", &UILobbyMenu::uiDownBook);
+  f.Add("pfVXBook", &UILobbyMenu::pfVXBook);
+  f.Ref("uiBook", &UILobbyMenu::uiBook);
   f.Ref("goGuestTalkBox", &UILobbyMenu::goGuestTalkBox);
   f.Ref("imgGuestTalkBox", &UILobbyMenu::imgGuestTalkBox);
   f.Ref("lbGuestMessage", &UILobbyMenu::lbGuestMessage);
@@ -57,6 +60,16 @@ void UILobbyMenu::SetData(UILobby* uiLobby, const SC_QNBookList& reply) {
     _uiBookPool = std::make_unique<NCore::ObjPool<UIQNBookCover>>(_uiBookFactory);
   }
   SpawnBookList(reply.bookCovers);
+  if (!uiBook && !pfVXBook.empty()) {
+    engine::GameObject* root = transform()->parent() ? transform()->parent()->gameObject() : nullptr;
+    if (engine::GameObject* go = SpawnObj(LoadTemplate(pfVXBook), root, true)) {
+      // Above the shelf, below the download page.
+      if (uiDownBook) go->transform()->SetSiblingIndex(uiDownBook->transform()->GetSiblingIndex());
+      go->SetActive(false);
+      uiBook = go->GetComponent<UIVXBook>();
+    }
+  }
+  if (UIVXBook* book = uiBook.get()) book->SetData(this);
 
   _startActions.clear();
   _startActions.push_back([this] { StartBookLoadImage(); });
@@ -114,8 +127,11 @@ engine::Routine UILobbyMenu::GetBookInfo(QNBookCover cover) {
   if (waiter->isError()) co_return;
   std::shared_ptr<SC_QNBookInfo> reply = waiter->GetPacket<SC_QNBookInfo>();
   if (!reply || !reply->bookInfo) co_return;
-  if (LobbyHooks::openBookPage)
-    LobbyHooks::openBookPage(*reply->bookInfo, cover);
+  auto bookInfo = std::make_shared<BookInfo>(std::move(*reply->bookInfo));
+  if (UIVXBook* book = uiBook.get())
+    book->Open(std::move(bookInfo), cover);
+  else if (LobbyHooks::openBookPage)
+    LobbyHooks::openBookPage(std::move(bookInfo), cover);
   else
     engine::Debug::Log("Lobby: no book page to open course " + std::to_string(cover.courseId));
 }

@@ -25,6 +25,7 @@ class UIDownBook;
 class UILobby;
 class UILobbyMenuItem;
 class UIMainTutorial;
+class UIVXBook;
 
 // The lobby's main screen: the shelf and the queue of start-up actions, run one at a time.
 class UILobbyMenu : public UIComponent {
@@ -42,6 +43,9 @@ class UILobbyMenu : public UIComponent {
   engine::Ref<engine::GameObject> goHomeworkPanel;
   std::vector<engine::Ref<UILobbyMenuItem>> uiLobbyItemList;
   engine::Ref<UIDownBook> uiDownBook;
+  // The book page: made from its template beside this screen when the lobby is built.
+  std::string pfVXBook;
+  engine::Ref<UIVXBook> uiBook;
   engine::Ref<engine::GameObject> goGuestTalkBox;
   engine::Ref<engine::Image> imgGuestTalkBox;
   engine::Ref<engine::Text> lbGuestMessage;

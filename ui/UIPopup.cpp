@@ -3,29 +3,13 @@
 #include <algorithm>
 
 #include "app/HBBehaviour.h"
+#include "app/LoadingHold.h"
 #include "engine/gui/Canvas.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
 #include "engine/tween/Easing.h"
 
 namespace {
-
-// Holds one show of the overlay's input blocker for as long as it lives, so that a close
-// animation that is stopped or destroyed midway still lets input through again.
-class BlockerHold {
- public:
-  BlockerHold() { HBBehaviour::ShowLoading(true); }
-  ~BlockerHold() { Release(); }
-  BlockerHold(const BlockerHold&) = delete;
-  BlockerHold& operator=(const BlockerHold&) = delete;
-  void Release() {
-    if (held_) HBBehaviour::HideLoading();
-    held_ = false;
-  }
-
- private:
-  bool held_ = true;
-};
 
 engine::Transform* WindowOf(const UIPopup& popup) {
   engine::GameObject* window = popup.goWindow.get();
@@ -86,7 +70,7 @@ void UIPopup::Close() {
 }
 
 engine::Routine UIPopup::CloseAnimAndHide() {
-  BlockerHold blocker;
+  LoadingHold blocker(true);
   co_await CloseAnim();
   blocker.Release();
   gameObject()->SetActive(false);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 namespace engine {
 
@@ -53,10 +54,16 @@ void AudioMixer::Attach(SourceState* state) { sources_.push_back(state); }
 void AudioMixer::Detach(SourceState* state) { std::erase(sources_, state); }
 
 std::uint64_t AudioMixer::BeginRecord(const Voice& voice, bool oneShot) {
+  return BeginRecord(voice.clip->name(),
+                     static_cast<double>(voice.pos) / static_cast<double>(Position{1} << kFracBits) / voice.clip->frequency(),
+                     oneShot);
+}
+
+std::uint64_t AudioMixer::BeginRecord(std::string name, double clipStart, bool oneShot) {
   PlayRecord r;
-  r.clip = voice.clip->name();
+  r.clip = std::move(name);
   r.startTime = NowLocked();
-  r.clipStart = static_cast<double>(voice.pos) / static_cast<double>(Position{1} << kFracBits) / voice.clip->frequency();
+  r.clipStart = clipStart;
   r.oneShot = oneShot;
   history_.push_back(std::move(r));
   if (history_.size() > kHistoryLimit) {
@@ -74,13 +81,17 @@ void AudioMixer::EndRecord(std::uint64_t id, double at) {
   if (r.endTime < 0) r.endTime = at;
 }
 
+AudioMixer::Position AudioMixer::StepFor(int frequency, float pitch) const {
+  const double ratio = static_cast<double>(frequency) * pitch / outputRate_;
+  return static_cast<Position>(std::llround(ratio * static_cast<double>(Position{1} << kFracBits)));
+}
+
 int AudioMixer::MixVoice(Voice& voice, const SourceState& state, bool loop, float gain, float* out,
                          int frames) const {
   const AudioClip& clip = *voice.clip;
   const Position one = Position{1} << kFracBits;
   const Position end = static_cast<Position>(clip.samples_) << kFracBits;
-  const double ratio = static_cast<double>(clip.frequency_) * state.pitch / outputRate_;
-  const Position step = static_cast<Position>(std::llround(ratio * static_cast<double>(one)));
+  const Position step = StepFor(clip.frequency_, state.pitch);
   const int ch = clip.channels_;
   const std::int64_t samples = clip.samples_;
 
@@ -126,7 +137,14 @@ void AudioMixer::Render(float* out, int frames) {
     std::fill(scratch_.begin(), scratch_.end(), 0.0f);
     float* mine = scratch_.data();
     float gain = s->mute ? 0.0f : s->volume;
-    if (s->playing && s->main.clip && !s->main.held) {
+    if (s->playing && s->stream && !s->main.held) {
+      int ended = s->stream->Mix(mine, frames, StepFor(s->stream->frequency(), s->pitch), gain);
+      if (ended >= 0) {
+        s->playing = false;
+        EndRecord(s->main.record, endTime(ended));
+        s->main.record = 0;
+      }
+    } else if (s->playing && s->main.clip && !s->main.held) {
       int ended = MixVoice(s->main, *s, s->loop, gain, mine, frames);
       if (ended >= 0) {
         s->playing = false;

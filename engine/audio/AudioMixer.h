@@ -11,6 +11,7 @@ namespace engine {
 
 class AudioClip;
 class AudioSource;
+class AudioStream;
 
 // Mixes every live AudioSource into interleaved stereo float frames. Rendering is what moves the
 // sources on: a device asks for frames (the virtual device once per engine frame, the SDL device
@@ -72,6 +73,7 @@ class AudioMixer {
 
   struct SourceState {
     Voice main;
+    std::shared_ptr<AudioStream> stream;  // played instead of main's clip when set
     std::vector<Voice> oneShots;
     bool playing = false;
     bool loop = false;
@@ -87,6 +89,9 @@ class AudioMixer {
   void Attach(SourceState* state);
   void Detach(SourceState* state);
   std::uint64_t BeginRecord(const Voice& voice, bool oneShot);
+  std::uint64_t BeginRecord(std::string name, double clipStart, bool oneShot);
+  // The fixed-point step through a sound of this rate at this pitch per rendered frame.
+  Position StepFor(int frequency, float pitch) const;
   void EndRecord(std::uint64_t id, double at);
   double NowLocked() const;
   // Mixes one voice into out; returns the frame at which it ended, or -1 if it plays on.

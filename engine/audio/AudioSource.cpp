@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/runtime/Debug.h"
 
@@ -48,13 +49,30 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
   state_->main.held = false;
   state_->playing = false;
   state_->main.clip = clip;
+  state_->stream = nullptr;
   clip_ = std::move(clip);
+  stream_ = nullptr;
+}
+
+void AudioSource::SetStream(std::shared_ptr<AudioStream> stream) {
+  Lock lock(mixer_->mutex_);
+  StopLocked();
+  state_->main.clip = nullptr;
+  state_->stream = stream;
+  clip_ = nullptr;
+  stream_ = std::move(stream);
 }
 
 void AudioSource::Play() {
   Lock lock(mixer_->mutex_);
   for (auto& v : state_->oneShots) v.held = false;
   state_->main.held = false;
+  if (state_->stream) {
+    if (state_->playing) return;  // already under way: Play continues it
+    state_->playing = true;
+    state_->main.record = mixer_->BeginRecord(state_->stream->name(), state_->stream->time(), false);
+    return;
+  }
   if (!state_->main.clip) return;
   mixer_->EndRecord(state_->main.record, mixer_->NowLocked());
   state_->playing = true;
@@ -119,6 +137,7 @@ void AudioSource::SetLoop(bool loop) {
 
 float AudioSource::time() const {
   Lock lock(mixer_->mutex_);
+  if (state_->stream) return static_cast<float>(state_->stream->time());
   const auto& clip = state_->main.clip;
   if (!clip) return 0.0f;
   double frames = static_cast<double>(state_->main.pos) / static_cast<double>(AudioMixer::Position{1} << AudioMixer::kFracBits);

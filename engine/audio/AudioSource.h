@@ -9,6 +9,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioStream;
 class AudioSystem;
 
 // A player of one clip at a time plus any number of overlapping one-shots, mixed by the mixer it
@@ -29,8 +30,14 @@ class AudioSource {
   AudioSource& operator=(const AudioSource&) = delete;
 
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }
-  // Stops the source and rewinds it, even when the same clip is assigned again.
+  // Stops the source and rewinds it, even when the same clip is assigned again. Drops a stream.
   void SetClip(std::shared_ptr<AudioClip> clip);
+  // Plays a stream instead of a clip (and drops the clip). While a stream is set, Play, Pause,
+  // UnPause and Stop start and hold it (a stream cannot rewind: Stop only halts it), time() is
+  // the time it has consumed, SetTime and loop do nothing, and the source stops by itself once
+  // a finished stream has played out.
+  void SetStream(std::shared_ptr<AudioStream> stream);
+  const std::shared_ptr<AudioStream>& stream() const { return stream_; }
 
   void Play();
   // Stops the clip and every one-shot; rewinds to 0.
@@ -78,6 +85,7 @@ class AudioSource {
   std::unique_ptr<AudioMixer::SourceState> state_;
   // Also held in state_->main.clip; kept here so clip() can hand out a reference without locking.
   std::shared_ptr<AudioClip> clip_;
+  std::shared_ptr<AudioStream> stream_;
 };
 
 }  // namespace engine

@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// A 2D affine map: x' = a x + c y + tx, y' = b x + d y + ty. UI transforms only ever rotate about
-// z, scale and translate, so this is all the world mapping of a rect needs.
+// A 2D affine map: x' = a x + c y + tx, y' = b x + d y + ty. UI transforms rotate about z, scale,
+// tilt (a turn about x or y seen straight on is a scale by its cosine) and translate, so this is
+// all the world mapping of a rect needs.
 struct Affine2D {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
@@ -37,6 +38,22 @@ struct Affine2D {
       sn = std::sin(r);
     }
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
+  }
+  // The same with a tilt: euler.y scales the turned rect horizontally by its cosine, euler.x
+  // vertically (see Transform).
+  static Affine2D TRS(Vector2 t, Vector3 euler, Vector2 s) {
+    Affine2D m = TRS(t, euler.z, s);
+    if (euler.y != 0) {
+      float k = Mathf::FlatCos(euler.y);
+      m.a *= k;
+      m.c *= k;
+    }
+    if (euler.x != 0) {
+      float k = Mathf::FlatCos(euler.x);
+      m.b *= k;
+      m.d *= k;
+    }
+    return m;
   }
 };
 

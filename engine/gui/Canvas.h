@@ -76,7 +76,8 @@ class Canvas : public Behaviour {
   static void ForceUpdateCanvases();
   // Sorting canvases in draw order, bottom first.
   static std::vector<Canvas*> SortedCanvases();
-  // The sorting layers, bottom first. "Default" is always present (first unless listed).
+  // The sorting layers, bottom first; "Default" then "Popup" until set. "Default" is always
+  // present (first unless listed); a canvas on a layer not listed sorts as on "Default".
   static void SetSortingLayers(std::vector<std::string> names);
   static int SortingLayerIndex(std::string_view name);
 

@@ -10,6 +10,9 @@ namespace engine {
 
 namespace {
 constexpr int kPadding = 1;  // keeps bilinear sampling from bleeding into the neighbour
+// The key of the solid block: no character has this code.
+constexpr char32_t kSolid = 0xFFFFFFFF;
+constexpr int kSolidSide = 3;
 }
 
 GlyphAtlas::GlyphAtlas(std::shared_ptr<Font> font)
@@ -32,6 +35,7 @@ std::shared_ptr<GlyphAtlas> GlyphAtlas::For(const std::shared_ptr<Font>& font) {
 void GlyphAtlas::UpdateUv(Slot& s) const {
   const float w = static_cast<float>(texture_->width()), h = static_cast<float>(texture_->height());
   s.entry.uv = {s.x / w, 1.0f - (s.y + s.entry.height) / h, s.entry.width / w, s.entry.height / h};
+  if (s.solid) s.entry.uv = {(s.x + 1) / w, 1.0f - (s.y + 2) / h, 1 / w, 1 / h};
 }
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
@@ -73,12 +77,22 @@ void GlyphAtlas::Reset() {
   shelfHeight_ = 0;
 }
 
+const GlyphAtlas::Entry& GlyphAtlas::Solid() { return Get(kSolid, 0, false, false); }
+
 const GlyphAtlas::Entry& GlyphAtlas::Get(char32_t c, int pixelSize, bool bold, bool italic) {
   const Key key{c, pixelSize, bold, italic};
   if (auto it = entries_.find(key); it != entries_.end()) return it->second.entry;
 
   Slot s;
-  auto bitmap = font_ ? font_->GetGlyphBitmap(c, pixelSize, bold, italic) : nullptr;
+  std::shared_ptr<const GlyphBitmap> bitmap;
+  if (c == kSolid) {
+    auto block = std::make_shared<GlyphBitmap>();
+    block->width = block->height = kSolidSide;
+    block->coverage.assign(kSolidSide * kSolidSide, 255);
+    bitmap = std::move(block);
+  } else if (font_) {
+    bitmap = font_->GetGlyphBitmap(c, pixelSize, bold, italic);
+  }
   if (!bitmap || bitmap->width == 0 || bitmap->height == 0) return entries_.emplace(key, s).first->second.entry;
 
   int x = 0, y = 0;
@@ -98,6 +112,7 @@ const GlyphAtlas::Entry& GlyphAtlas::Get(char32_t c, int pixelSize, bool bold, b
   }
   s.x = x;
   s.y = y;
+  s.solid = c == kSolid;
   s.entry.width = bitmap->width;
   s.entry.height = bitmap->height;
   s.entry.left = bitmap->left;

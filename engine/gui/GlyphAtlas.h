@@ -34,6 +34,9 @@ class GlyphAtlas {
   // The packed glyph, adding it first when needed. Blank glyphs (spaces) have no pixels and
   // width 0.
   const Entry& Get(char32_t c, int pixelSize, bool bold, bool italic);
+  // A small fully covered block; its uv is the middle texel alone, so even bilinear sampling
+  // reads full cover there (underlines are drawn with it).
+  const Entry& Solid();
 
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }
   const std::shared_ptr<Font>& font() const { return font_; }
@@ -46,6 +49,7 @@ class GlyphAtlas {
   struct Slot {
     Entry entry;
     int x = 0, y = 0;  // pixel position, top-left origin
+    bool solid = false;
   };
   bool Place(int w, int h, int& x, int& y);
   void Grow();

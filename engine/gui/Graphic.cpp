@@ -117,7 +117,10 @@ void Graphic::UpdateHitBox() {
 
 bool Graphic::Raycast(Vector2 p) const {
   if (!isActiveAndEnabled() || !rect_) return false;
-  Vector2 local = rect_->worldMatrix().Inverse().Apply(p);
+  const Affine2D m = rect_->worldMatrix();
+  // Edge-on (tilted a quarter turn) or scaled to nothing: it covers no point.
+  if (m.Determinant() == 0) return false;
+  Vector2 local = m.Inverse().Apply(p);
   if (!rect_->rect().Contains(local)) return false;
   if (rect_->isClipped() && !rect_->clipRect().Contains(p)) return false;
   if (!CanvasGroup::AllowsRaycasts(gameObject())) return false;

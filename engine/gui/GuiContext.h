@@ -62,7 +62,8 @@ struct GuiContext {
   std::vector<Canvas*> sorted;    // sorting canvases, bottom first
   bool canvasOrderDirty = true;
   std::uint64_t enableSequence = 0;
-  std::vector<std::string> sortingLayers{"Default"};
+  // The app's sorting layers, bottom first: popups over everything else.
+  std::vector<std::string> sortingLayers{"Default", "Popup"};
 
   std::vector<Ref<RectTransform>> worldDirty;
   std::vector<Ref<RectTransform>> layoutQueue;

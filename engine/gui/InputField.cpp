@@ -268,6 +268,9 @@ void InputField::OnKeyDown(KeyEventData& e) {
         if (!readOnly_) Insert(U"\n");
       } else {
         DeactivateInputField();
+        // A copy: an end-of-edit handler may change the text or destroy the field.
+        std::string submitted = text_;
+        onSubmit.Invoke(submitted);
       }
       return;
     case KeyCode::Escape:

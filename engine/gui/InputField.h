@@ -28,8 +28,9 @@ std::span<const EnumName<InputLineType>> EnumNames(InputLineType);
 // A one-line (or multi-line) text entry. Pressing it selects and focuses it; while focused it
 // takes the text typed through the event system, and editing keys (Backspace, Delete, arrows,
 // Home, End). Return ends editing on a single line (and on MultiLineSubmit), Escape or losing
-// the selection ends it too: onEndEdit is raised with the text. Every change of the text raises
-// onValueChanged.
+// the selection ends it too: onEndEdit is raised with the text. Only Return (and the keypad's
+// Enter) then raises onSubmit as well, after onEndEdit: the "done" key, where a search starts.
+// Every change of the text raises onValueChanged.
 //
 // Lengths count Unicode code points: characterLimit (0 = none) cuts typed and assigned text by
 // code points. The content type filters what is typed and assigned; Password shows one mask
@@ -86,6 +87,7 @@ class InputField : public Selectable,
 
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
+  Event<const std::string&> onSubmit;
 
   void OnPointerDown(PointerEventData& eventData) override;
   void OnPointerClick(PointerEventData& eventData) override;

@@ -205,8 +205,8 @@ void RectTransform::ClipperChanged() {
 }
 
 void RectTransform::UpdateWorld(const Affine2D& parentWorld, bool parentClipped, Rect parentClip) {
-  world_ = parentWorld * Affine2D::TRS({localPosition_.x, localPosition_.y}, localEuler_.z,
-                                       {localScale_.x, localScale_.y});
+  world_ = parentWorld *
+           Affine2D::TRS({localPosition_.x, localPosition_.y}, localEuler_, {localScale_.x, localScale_.y});
   worldRect_ = Bounds(world_, rect());
   hasClip_ = parentClipped;
   clip_ = parentClip;
@@ -223,7 +223,7 @@ void RectTransform::UpdateWorld(const Affine2D& parentWorld, bool parentClipped,
 Affine2D RectTransform::worldMatrix() const {
   if (!worldDirty_) return world_;
   Affine2D local =
-      Affine2D::TRS({localPosition_.x, localPosition_.y}, localEuler_.z, {localScale_.x, localScale_.y});
+      Affine2D::TRS({localPosition_.x, localPosition_.y}, localEuler_, {localScale_.x, localScale_.y});
   if (RectTransform* p = parentRect()) return p->worldMatrix() * local;
   GameObject* go = gameObject();
   GameObject* par = go ? go->parent() : nullptr;

@@ -12,6 +12,7 @@ namespace {
 
 // A tag longer than this is taken as text: no real tag is, and it bounds the look-ahead.
 constexpr std::size_t kMaxTagLength = 256;
+constexpr std::u32string_view kNoParseEnd = U"</noparse>";
 
 struct NamedColor {
   std::string_view name;
@@ -75,6 +76,10 @@ class Parser {
     std::size_t i = 0;
     while (i < text_.size()) {
       if (text_[i] == U'<') {
+        if (StartsNoParse(i)) {
+          i = EmitVerbatim(i + kNoParseStart.size());
+          continue;
+        }
         const std::size_t close = FindTagEnd(i);
         if (close != std::u32string::npos && ApplyTag(Utf8::Encode(std::u32string_view(text_).substr(i + 1, close - i - 1)))) {
           i = close + 1;
@@ -94,6 +99,26 @@ class Parser {
     int start;
   };
 
+  static constexpr std::u32string_view kNoParseStart = U"<noparse>";
+
+  bool StartsNoParse(std::size_t at) const {
+    if (text_.size() - at < kNoParseStart.size()) return false;
+    for (std::size_t k = 0; k < kNoParseStart.size(); ++k) {
+      const char32_t c = text_[at + k];
+      if ((c >= U'A' && c <= U'Z' ? c + 32 : c) != kNoParseStart[k]) return false;
+    }
+    return true;
+  }
+
+  // Emits the text from `from` up to the closing </noparse> (or the end) as written; returns
+  // where parsing goes on.
+  std::size_t EmitVerbatim(std::size_t from) {
+    std::size_t end = text_.find(kNoParseEnd, from);
+    const std::size_t stop = end == std::u32string::npos ? text_.size() : end;
+    for (std::size_t k = from; k < stop; ++k) Emit(text_[k]);
+    return end == std::u32string::npos ? stop : end + kNoParseEnd.size();
+  }
+
   std::size_t FindTagEnd(std::size_t open) const {
     for (std::size_t j = open + 1; j < text_.size() && j - open <= kMaxTagLength; ++j) {
       if (text_[j] == U'>') return j;
@@ -106,6 +131,7 @@ class Parser {
     TextStyle s;
     s.bold = bold_ > 0;
     s.italic = italic_ > 0;
+    s.underline = underline_ > 0;
     if (!colors_.empty()) s.color = colors_.back();
     if (!sizes_.empty()) s.size = sizes_.back();
     if (!links_.empty()) s.link = links_.back().index;
@@ -136,6 +162,8 @@ class Parser {
       --bold_;
     } else if (name == "i" && italic_ > 0) {
       --italic_;
+    } else if (name == "u" && underline_ > 0) {
+      --underline_;
     } else if (name == "color" && !colors_.empty()) {
       colors_.pop_back();
     } else if (name == "size" && !sizes_.empty()) {
@@ -169,9 +197,9 @@ class Parser {
     }
 
     if (closing) return !hasValue && Close(name);
-    if (name == "b" || name == "i") {
+    if (name == "b" || name == "i" || name == "u") {
       if (hasValue) return false;
-      ++(name == "b" ? bold_ : italic_);
+      ++(name == "b" ? bold_ : name == "i" ? italic_ : underline_);
       return true;
     }
     if (name == "color") {
@@ -187,7 +215,7 @@ class Parser {
       return true;
     }
     if (name == "link") {
-      if (!hasValue || (value.empty() && !quoted)) return false;
+      if (hasValue && value.empty() && !quoted) return false;
       out_.links.push_back({std::string(value), {}, 0, 0});
       links_.push_back({static_cast<int>(out_.links.size() - 1), static_cast<int>(visible_.size())});
       return true;
@@ -198,7 +226,7 @@ class Parser {
   std::u32string text_;
   std::u32string visible_;
   ParsedText out_;
-  int bold_ = 0, italic_ = 0;
+  int bold_ = 0, italic_ = 0, underline_ = 0;
   std::vector<Color> colors_;
   std::vector<FontSizeValue> sizes_;
   std::vector<OpenLink> links_;
@@ -230,6 +258,20 @@ ParsedText RichText::Parse(std::string_view utf8, bool richText) {
 }
 
 std::string RichText::StripTags(std::string_view utf8) { return Parse(utf8).PlainTextUtf8(); }
+
+std::string RichText::Escape(std::string_view utf8) {
+  // Only a '<' can start markup; shown verbatim on its own, nothing typed can end the verbatim
+  // part early.
+  std::string out;
+  out.reserve(utf8.size());
+  for (char c : utf8) {
+    if (c == '<')
+      out += "<noparse><</noparse>";
+    else
+      out += c;
+  }
+  return out;
+}
 
 std::optional<Color> RichText::ParseColor(std::string_view v) {
   if (!v.empty() && v.front() == '#') {

@@ -22,7 +22,7 @@ struct FontSizeValue {
 };
 
 struct TextStyle {
-  bool bold = false, italic = false;
+  bool bold = false, italic = false, underline = false;
   std::optional<Color> color;  // none: the text's own colour
   FontSizeValue size;
   int link = -1;  // index into ParsedText::links, innermost open link
@@ -37,7 +37,7 @@ struct TextRun {
 };
 
 struct TextLinkInfo {
-  std::string id;    // the value of <link=...>
+  std::string id;    // the value of <link=...>; empty for a plain <link>
   std::string text;  // the visible text between the tags (UTF-8)
   int firstCharacter = 0;  // in code points of the visible text
   int characterCount = 0;
@@ -53,17 +53,22 @@ struct ParsedText {
   std::size_t characterCount() const;
 };
 
-// The rich-text markup of labels: <b>, <i>, <color=#RRGGBB|#RRGGBBAA|#RGB|#RGBA|name>,
-// <size=N|N%|+N|-N> and <link=ID> (ID may be quoted), each closed by </b>, </i>, </color>,
-// </size>, </link>. Tags of different kinds may cross; a close tag ends the latest open tag of its
-// kind. Anything that is not such a tag (unknown names, missing values, bad colours, a close
-// tag with nothing open, a '<' without '>') is ordinary text. Tags left open run to the end.
+// The rich-text markup of labels: <b>, <i>, <u>, <color=#RRGGBB|#RRGGBBAA|#RGB|#RGBA|name>,
+// <size=N|N%|+N|-N> and <link=ID> (ID may be quoted) or <link> (no ID: the link is known by its
+// text), each closed by </b>, </i>, </u>, </color>, </size>, </link>. Tags of different kinds may
+// cross; a close tag ends the latest open tag of its kind. Anything that is not such a tag
+// (unknown names, missing values, bad colours, a close tag with nothing open, a '<' without '>')
+// is ordinary text. Tags left open run to the end. Everything between <noparse> and the next
+// </noparse> (or the end) is shown as written.
 class RichText {
  public:
   static ParsedText Parse(std::string_view utf8, bool richText = true);
   static std::optional<Color> ParseColor(std::string_view value);
   // The visible text alone.
   static std::string StripTags(std::string_view utf8);
+  // Markup that shows utf8 exactly as written, whatever tags it holds: what to join into rich
+  // text from a learner or a server.
+  static std::string Escape(std::string_view utf8);
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/gui/Canvas.h"
 #include "engine/gui/LayoutRebuilder.h"
+#include "engine/gui/Scrollbar.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 
@@ -51,6 +52,7 @@ std::span<const EnumName<ScrollMovementType>> EnumNames(ScrollMovementType) {
 void ScrollRect::DeclareFields(FieldList<ScrollRect>& f) {
   f.Ref("content", &ScrollRect::content_);
   f.Ref("viewport", &ScrollRect::viewport_);
+  f.Ref("verticalScrollbar", &ScrollRect::verticalScrollbar_);
   f.Add("horizontal", &ScrollRect::horizontal_);
   f.Add("vertical", &ScrollRect::vertical_);
   f.Add("movementType", &ScrollRect::movementType_);
@@ -63,6 +65,30 @@ void ScrollRect::DeclareFields(FieldList<ScrollRect>& f) {
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport_.get()) return v;
   return gameObject() ? dynamic_cast<RectTransform*>(transform()) : nullptr;
+}
+
+void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
+  if (Scrollbar* old = listenedBar_.get()) old->onValueChanged.Remove(this, &ScrollRect::OnVerticalScrollbar);
+  listenedBar_ = nullptr;
+  verticalScrollbar_ = bar;
+  if (bar && isActiveAndEnabled()) {
+    bar->onValueChanged.Add(this, &ScrollRect::OnVerticalScrollbar);
+    listenedBar_ = bar;
+    UpdateScrollbar();
+  }
+}
+
+void ScrollRect::OnVerticalScrollbar(float value) { SetVerticalNormalizedPosition(value); }
+
+void ScrollRect::UpdateScrollbar() {
+  Scrollbar* bar = verticalScrollbar_.get();
+  if (!bar || !content_) return;
+  UpdateBounds();
+  float contentSize = contentBounds_.size().y;
+  // Pulled past an edge, the visible share shrinks by the part pulled in.
+  float visible = view_.size().y - std::fabs(CalculateOffset({}).y);
+  bar->SetSize(contentSize > 0 ? visible / contentSize : 1.0f);
+  bar->SetValueWithoutNotify(verticalNormalizedPosition());
 }
 
 void ScrollRect::EnsureLayout() const {
@@ -247,6 +273,7 @@ void ScrollRect::OnScroll(PointerEventData& e) {
 }
 
 void ScrollRect::OnEnable() {
+  SetVerticalScrollbar(verticalScrollbar_.get());
   UpdateBounds();
   prevView_ = view_;
   prevContent_ = contentBounds_;
@@ -255,12 +282,16 @@ void ScrollRect::OnEnable() {
 }
 
 void ScrollRect::OnDisable() {
+  if (Scrollbar* bar = listenedBar_.get()) bar->onValueChanged.Remove(this, &ScrollRect::OnVerticalScrollbar);
+  listenedBar_ = nullptr;
   dragging_ = false;
   scrolling_ = false;
   velocity_ = {};
 }
 
 void ScrollRect::LateUpdate() {
+  // A bar set through the field after this view was enabled is bound here.
+  if (verticalScrollbar_.get() != listenedBar_.get()) SetVerticalScrollbar(verticalScrollbar_.get());
   RectTransform* c = content_.get();
   if (!c) return;
   EnsureLayout();
@@ -296,6 +327,7 @@ void ScrollRect::LateUpdate() {
     prevContent_ = contentBounds_;
     prevPosition_ = c->anchoredPosition();
     havePrev_ = true;
+    UpdateScrollbar();
     onValueChanged.Invoke(normalizedPosition());
   }
   scrolling_ = false;

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Scrollbar;
+
 // Numbered as templates store them.
 enum class ScrollMovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 std::span<const EnumName<ScrollMovementType>> EnumNames(ScrollMovementType);
@@ -25,6 +27,8 @@ std::span<const EnumName<ScrollMovementType>> EnumNames(ScrollMovementType);
 // drag the content glides on (inertia), slowing by decelerationRate per second (the fraction of
 // speed kept after one second). onValueChanged is raised with the normalised position in
 // LateUpdate of each frame in which the content moved or the content or viewport changed size.
+// A vertical scroll bar bound to it shows the vertical position and the visible share, and
+// moving the bar scrolls the content.
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
@@ -42,6 +46,8 @@ class ScrollRect : public Behaviour,
   RectTransform* viewport() const { return viewport_.get(); }
   void SetViewport(RectTransform* r) { viewport_ = r; }
   RectTransform* viewRect() const;
+  Scrollbar* verticalScrollbar() const { return verticalScrollbar_.get(); }
+  void SetVerticalScrollbar(Scrollbar* bar);
 
   bool horizontal() const { return horizontal_; }
   void SetHorizontal(bool on) { horizontal_ = on; }
@@ -103,9 +109,14 @@ class ScrollRect : public Behaviour,
   float NormalizedOnAxis(int axis) const;
   bool ScreenToView(Vector2 screen, Vector2& local) const;
   void EnsureLayout() const;
+  void OnVerticalScrollbar(float value);
+  // Shows the current vertical position and visible share on the bound bar.
+  void UpdateScrollbar();
 
   Ref<RectTransform> content_;
   Ref<RectTransform> viewport_;
+  Ref<Scrollbar> verticalScrollbar_;
+  Ref<Scrollbar> listenedBar_;  // the bar this view is subscribed to
   bool horizontal_ = true;
   bool vertical_ = true;
   ScrollMovementType movementType_ = ScrollMovementType::Elastic;

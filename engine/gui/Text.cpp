@@ -186,7 +186,9 @@ int Text::FindLinkAtLocalPoint(Vector2 local) const {
 int Text::FindIntersectingLink(Vector2 screenPoint) const {
   const RectTransform* rt = rectTransform();
   if (!rt) return -1;
-  return FindLinkAtLocalPoint(rt->worldMatrix().Inverse().Apply(screenPoint));
+  const Affine2D m = rt->worldMatrix();
+  if (m.Determinant() == 0) return -1;
+  return FindLinkAtLocalPoint(m.Inverse().Apply(screenPoint));
 }
 
 GlyphAtlas* Text::Atlas() const {
@@ -205,6 +207,29 @@ void Text::OnAtlasRebuilt() {
 const Texture2D* Text::mainTexture() const {
   GlyphAtlas* a = Atlas();
   return a ? a->texture().get() : nullptr;
+}
+
+void Text::AddUnderlines(VertexHelper& vh, const TextLayout& l, Rect r, float scale, GlyphAtlas& atlas) {
+  const auto& glyphs = l.glyphs();
+  for (std::size_t i = 0; i < glyphs.size();) {
+    const TextGlyph& first = glyphs[i];
+    if (!first.underline) {
+      ++i;
+      continue;
+    }
+    // One bar under each stretch of the same line, colour and size.
+    std::size_t j = i + 1;
+    while (j < glyphs.size() && glyphs[j].underline && glyphs[j].line == first.line && glyphs[j].color == first.color &&
+           glyphs[j].fontSize == first.fontSize)
+      ++j;
+    const TextGlyph& last = glyphs[j - 1];
+    const float thickness = std::max(1.0f / scale, first.fontSize * 0.07f);
+    const float top = r.yMax() - first.position.y - first.fontSize * 0.1f;
+    const Rect bar(r.xMin() + first.position.x, top - thickness, last.position.x + last.advance - first.position.x, thickness);
+    const GlyphAtlas::Entry& e = atlas.Solid();
+    if (e.width > 0) vh.AddRect(bar, first.color, {e.uv.xMin(), e.uv.yMin()}, {e.uv.xMax(), e.uv.yMax()});
+    i = j;
+  }
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
@@ -233,6 +258,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
       const Rect quad(x0, yTop - e.height * f, e.width * f, e.height * f);
       vh.AddRect(quad, g.color, {e.uv.xMin(), e.uv.yMin()}, {e.uv.xMax(), e.uv.yMax()});
     }
+    AddUnderlines(vh, l, r, scale, *atlas);
     // The atlas moved its glyphs while this mesh was built: build it once more on the new one.
     if (atlas->generation() == generation) break;
   }

@@ -15,7 +15,7 @@
 namespace engine {
 
 // A label: UTF-8 text laid out in its rect with a real font's metrics, with optional rich-text
-// tags (<b>, <i>, <color>, <size>, <link>). Its preferred size is what layout groups and size
+// tags (<b>, <i>, <u>, <color>, <size>, <link>). Its preferred size is what layout groups and size
 // fitters use; its mesh is one quad per visible glyph, textured from the font's glyph atlas.
 class Text : public Graphic, public ILayoutElement {
  public:
@@ -89,6 +89,8 @@ class Text : public Graphic, public ILayoutElement {
   void MetricsChanged();
   GlyphAtlas* Atlas() const;
   void OnAtlasRebuilt();
+  // A bar under each underlined stretch of glyphs, in the rect's local space.
+  static void AddUnderlines(VertexHelper& vh, const TextLayout& l, Rect r, float scale, GlyphAtlas& atlas);
 
   std::string text_;
   std::shared_ptr<Font> font_;

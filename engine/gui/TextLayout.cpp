@@ -141,6 +141,7 @@ TextLayout TextLayout::Build(const ParsedText& text, const TextGenerationSetting
       g.fontSize = ch.size;
       g.bold = ch.bold;
       g.italic = ch.italic;
+      g.underline = ch.style->underline;
       g.color = ch.style->color ? *ch.style->color : s.color;
       g.link = ch.style->link;
       layout.glyphs_.push_back(g);

@@ -39,7 +39,7 @@ struct TextGlyph {
   Vector2 position;
   float advance = 0;
   float fontSize = 0;
-  bool bold = false, italic = false;
+  bool bold = false, italic = false, underline = false;
   Color color;
   int link = -1;
 };

@@ -139,6 +139,10 @@ void Engine::QueueStart(Behaviour* b) { startQueue_.push_back(b); }
 
 void Engine::QueueDestroy(Object* obj) { pendingDestroy_.push_back({obj, obj->life()}); }
 
+void Engine::QueueDestroy(Object* obj, double delaySeconds) {
+  delayedDestroy_.push_back({obj, obj->life(), time_ + delaySeconds});
+}
+
 void Engine::SetApplicationFocus(bool focus) {
   std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -217,6 +221,15 @@ void Engine::RunUpdates(bool late) {
 }
 
 void Engine::RunDestroys() {
+  if (!delayedDestroy_.empty()) {
+    // The same allowance for summed frame times as the routines' waits.
+    std::erase_if(delayedDestroy_, [this](const PendingDestroy& p) {
+      if (!p.life->alive) return true;
+      if (time_ + 1e-6 < p.due) return false;
+      Destroy(p.obj);
+      return true;
+    });
+  }
   // Destroys queued by hooks that run here are handled in the same pass.
   for (std::size_t i = 0; i < pendingDestroy_.size(); ++i) {
     PendingDestroy p = pendingDestroy_[i];

@@ -83,6 +83,7 @@ class Engine {
   friend class Behaviour;
   friend class GameObject;
   friend void Destroy(Object*);
+  friend void Destroy(Object*, float);
   friend void DestroyImmediate(Object*);
   friend struct detail::RoutinePromise;
 
@@ -90,6 +91,7 @@ class Engine {
   void Unregister(Behaviour* b);
   void QueueStart(Behaviour* b);
   void QueueDestroy(Object* obj);
+  void QueueDestroy(Object* obj, double delaySeconds);
   RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
   void StopRoutine(const std::shared_ptr<detail::RoutineState>& s);
   void StopRoutinesOf(Behaviour* owner);
@@ -112,6 +114,7 @@ class Engine {
   struct PendingDestroy {
     Object* obj;
     std::shared_ptr<LifeToken> life;
+    double due = 0;  // scaled time, for a delayed one
   };
 
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -122,6 +125,7 @@ class Engine {
   std::vector<Behaviour*> startQueue_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
   std::vector<PendingDestroy> pendingDestroy_;
+  std::vector<PendingDestroy> delayedDestroy_;
   std::vector<System> systems_;
   SystemToken lastSystem_ = 0;
   std::uint64_t lastRoutineId_ = 0;

@@ -297,6 +297,12 @@ void Destroy(Object* obj) {
   engine->QueueDestroy(obj);
 }
 
+void Destroy(Object* obj, float seconds) {
+  if (!(seconds > 0)) return Destroy(obj);
+  if (!obj || !obj->IsAlive()) return;
+  if (Engine* engine = Engine::Current()) engine->QueueDestroy(obj, seconds);
+}
+
 void DestroyImmediate(Object* obj) {
   if (!obj || !obj->IsAlive()) return;
   Engine* engine = Engine::Current();

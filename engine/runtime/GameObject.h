@@ -117,6 +117,9 @@ class GameObject : public Object {
 // Destroys an object or a component at the end of the frame (children included).
 void Destroy(Object* obj);
 template <class T> void Destroy(const Ref<T>& r) { Destroy(static_cast<Object*>(r.get())); }
+// Destroys at the end of the first frame at least `seconds` of scaled time from now (at once,
+// as Destroy, for 0 or less). Nothing happens when the object is gone by then.
+void Destroy(Object* obj, float seconds);
 // Destroys at once. Never call it on an object whose hook is running further up the stack.
 void DestroyImmediate(Object* obj);
 // Moves a root object (or the root of obj's tree) into the scene that survives scene loads.

@@ -87,6 +87,14 @@ inline bool Approximately(float a, float b) { return std::fabs(a - b) < 1e-5f * 
 constexpr float PI = 3.14159265358979f;
 constexpr float Deg2Rad = PI / 180.0f;
 constexpr float Rad2Deg = 180.0f / PI;
+// How much of a length survives a turn by degrees about an axis lying in the screen plane, seen
+// straight on: the cosine, exactly 0 when edge-on (cos 90° is not quite 0 in floats, and an
+// edge-on card must cover no pixel and take no tap), negative (mirrored) past a quarter turn.
+inline float FlatCos(float degrees) {
+  if (degrees == 0) return 1;
+  float c = std::cos(degrees * Deg2Rad);
+  return std::fabs(c) < 1e-6f ? 0.0f : c;
+}
 }  // namespace Mathf
 
 }  // namespace engine

@@ -19,7 +19,10 @@ void Transform::SetLocalScale(Vector3 s) { localScale_ = s; }
 void Transform::SetLocalEulerAngles(Vector3 e) { localEuler_ = e; }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = Rotate(Vector3::Scale(local, localScale_), localEuler_.z) + localPosition_;
+  Vector3 p = Rotate(Vector3::Scale(local, localScale_), localEuler_.z);
+  p.x *= Mathf::FlatCos(localEuler_.y);
+  p.y *= Mathf::FlatCos(localEuler_.x);
+  p += localPosition_;
   Transform* par = parent();
   return par ? par->TransformPoint(p) : p;
 }
@@ -27,7 +30,12 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Transform* par = parent();
   Vector3 p = par ? par->InverseTransformPoint(world) : world;
-  p = Rotate(p - localPosition_, -localEuler_.z);
+  p = p - localPosition_;
+  // Edge-on (a zero tilt) every point maps onto one line: the inverse is taken as 0 there.
+  float tx = Mathf::FlatCos(localEuler_.y), ty = Mathf::FlatCos(localEuler_.x);
+  p.x = tx != 0 ? p.x / tx : 0;
+  p.y = ty != 0 ? p.y / ty : 0;
+  p = Rotate(p, -localEuler_.z);
   return {localScale_.x != 0 ? p.x / localScale_.x : 0, localScale_.y != 0 ? p.y / localScale_.y : 0,
           localScale_.z != 0 ? p.z / localScale_.z : 0};
 }

@@ -7,8 +7,12 @@
 
 namespace engine {
 
-// Position, rotation (about the z axis, in degrees) and scale relative to the parent, and the
+// Position, rotation (euler angles in degrees) and scale relative to the parent, and the
 // hierarchy seen from the transform's side.
+//
+// The world is flat and seen straight on: z turns in the plane, while a turn about x or y tilts
+// the object out of it, which shows as a vertical scale by cos(x) and a horizontal scale by
+// cos(y) applied after the z turn (edge-on at 90 degrees, mirrored beyond).
 class Transform : public Component {
  public:
   const char* TypeName() const override { return "Transform"; }
@@ -23,7 +27,7 @@ class Transform : public Component {
   Vector3 position() const;
   virtual void SetPosition(Vector3 world);
   Vector3 lossyScale() const;
-  // Maps a local point to world space and back (2D: scale, rotation about z, translation).
+  // Maps a local point to world space and back (scale, turn about z, tilt, translation).
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
 

@@ -4,7 +4,9 @@
 #include "engine/gui/GuiComponents.h"
 #include "engine/gui/GuiFields.h"
 #include "engine/gui/InputField.h"
+#include "engine/gui/PointerRelay.h"
 #include "engine/gui/ScrollRect.h"
+#include "engine/gui/Scrollbar.h"
 #include "engine/gui/Selectable.h"
 #include "engine/gui/Slider.h"
 #include "engine/gui/Toggle.h"
@@ -34,6 +36,8 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<InputField>("InputField");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<Slider>("Slider");
+  ComponentRegistry::Register<Scrollbar>("Scrollbar");
+  ComponentRegistry::Register<PointerRelay>("PointerRelay");
   ComponentRegistry::Register<Dropdown>("Dropdown");
 }
 

@@ -1,6 +1,7 @@
 #include "engine/testing/UiTest.h"
 
 #include "engine/gui/EventSystem.h"
+#include "engine/gui/RectMask2D.h"
 #include "engine/runtime/GameObject.h"
 
 namespace engine::testing {
@@ -32,6 +33,19 @@ GameObject* UiTest::MakeStretched(std::string name, GameObject* parent, bool wit
   Rt(go)->SetRectValues({0, 0}, {1, 1}, {0, 0}, {0, 0});
   if (withGraphic) go->AddComponent<Graphic>();
   return go;
+}
+
+ScrollRect* UiTest::MakeVerticalList(std::string name, GameObject* parent, Vector2 pos, Vector2 size,
+                                     float contentHeight) {
+  GameObject* view = MakeBox(std::move(name), parent, pos, size);
+  view->AddComponent<RectMask2D>();
+  RectTransform* content = Rt(GameObject::CreateWith<RectTransform>("Content", view));
+  content->SetPivot({0.5f, 1});
+  content->SetRectValues({0, 1}, {1, 1}, {0, 0}, {0, contentHeight});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  scroll->SetContent(content);
+  scroll->SetHorizontal(false);
+  return scroll;
 }
 
 GameObject* UiTest::MakeCanvas(std::string name, int sortingOrder) {

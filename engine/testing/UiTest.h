@@ -5,6 +5,7 @@
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Graphic.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/gui/ScrollRect.h"
 #include "engine/testing/EngineTest.h"
 #include "engine/testing/UiInput.h"
 
@@ -27,6 +28,10 @@ class UiTest : public EngineTest {
   static GameObject* MakeBox(std::string name, GameObject* parent, Vector2 pos, Vector2 size);
   // A UI object stretched over its parent's whole rect.
   static GameObject* MakeStretched(std::string name, GameObject* parent, bool withGraphic);
+  // A vertical scroll view with a graphic and a clipping mask, its lower-left corner at pos,
+  // over a content of the given height anchored at its top (the list starts at its top).
+  static ScrollRect* MakeVerticalList(std::string name, GameObject* parent, Vector2 pos, Vector2 size,
+                                      float contentHeight);
   // A further root canvas at a sorting order.
   static GameObject* MakeCanvas(std::string name, int sortingOrder);
 

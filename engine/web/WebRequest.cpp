@@ -1,5 +1,6 @@
 #include "engine/web/WebRequest.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/web/WebClient.h"
@@ -115,6 +116,20 @@ void WebRequest::SetDownloadFile(std::filesystem::path path) {
   t.downloadPath = std::move(path);
 }
 
+void WebRequest::SetTimeout(double seconds) {
+  WebTransfer& t = transfer();
+  RequireSetup(t);
+  if (!(seconds > 0) || !std::isfinite(seconds))
+    throw std::invalid_argument("a time limit must be a positive number of seconds");
+  t.timeoutSeconds = seconds;
+}
+
+void WebRequest::SetChunkHandler(std::function<void(std::string_view)> fn) {
+  WebTransfer& t = transfer();
+  RequireSetup(t);
+  t.onChunk = std::move(fn);
+}
+
 void WebRequest::Send() { Send(WebClient::Shared()); }
 
 void WebRequest::Send(WebClient& client) {
@@ -135,6 +150,7 @@ long WebRequest::responseCode() const { return transfer().status; }
 float WebRequest::downloadProgress() const { return transfer().downloadProgress; }
 float WebRequest::uploadProgress() const { return transfer().uploadProgress; }
 std::uint64_t WebRequest::downloadedBytes() const { return transfer().downloaded; }
+std::uint64_t WebRequest::downloadFileBytes() const { return transfer().writtenToFile; }
 const std::vector<WebRequest::Header>& WebRequest::responseHeaders() const {
   return transfer().responseHeaders;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,14 @@ class WebRequest {
   // "<path>.part" and renamed when the transfer succeeds; on failure nothing is left behind.
   // An error reply (status 400 or more) leaves the file alone; its body is kept in text().
   void SetDownloadFile(std::filesystem::path path);
+  // Ends the transfer as a ConnectionError once it has taken this long in all (connecting and
+  // a stalled reply included), in real seconds. Without it a request waits as long as the
+  // server keeps the connection open. Throws std::invalid_argument unless positive and finite.
+  void SetTimeout(double seconds);
+  // Hands each piece of a successful reply's body (status below 400) to fn as it arrives, in
+  // order, on the thread that polls the client (the main thread), in addition to storing it.
+  // An exception from fn is logged and ends the transfer as a DataProcessingError.
+  void SetChunkHandler(std::function<void(std::string_view)> fn);
 
   // Starts the transfer on the shared client, or on the given one (which must outlive the
   // transfer or close it first). Errors found before anything goes out (the download file cannot
@@ -94,6 +103,9 @@ class WebRequest {
   float uploadProgress() const;
   // Body bytes received so far (before content decoding).
   std::uint64_t downloadedBytes() const;
+  // With a download file: the bytes of the reply written so far, every one of them already in
+  // "<path>.part" on disk for another reader (or in the file once it succeeded).
+  std::uint64_t downloadFileBytes() const;
 
   // A response header by name, in any letter case; several headers of that name (Set-Cookie)
   // are joined with ", ". Empty when absent.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <system_error>
@@ -107,6 +108,7 @@ bool WebTransfer::SetUp() {
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &WebTransfer::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
   client_->Configure(e);
+  if (timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutSeconds * 1000)));
 
   std::vector<WebRequest::Header> sent;
   for (const auto& h : headers) {
@@ -168,7 +170,9 @@ size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
       t->bodyToFile_ = t->file_ != nullptr && code < 400;
     }
     if (*t->bodyToFile_) {
-      if (std::fwrite(data, 1, n, t->file_) != n) return 0;
+      // Flushed at once, so a reader of the ".part" file sees every byte counted so far.
+      if (std::fwrite(data, 1, n, t->file_) != n || std::fflush(t->file_) != 0) return 0;
+      t->writtenToFile += n;
     } else if (t->file_) {
       if (t->text.size() < kErrorBodyLimit)
         t->text.append(data, std::min(n, kErrorBodyLimit - t->text.size()));
@@ -177,6 +181,20 @@ size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
     }
   } catch (...) {
     return 0;  // out of memory: curl ends the transfer with a write error
+  }
+  if (t->onChunk && (t->bodyToFile_.value_or(false) || !t->file_)) {
+    long code = 0;
+    curl_easy_getinfo(t->easy_, CURLINFO_RESPONSE_CODE, &code);
+    if (code < 400) {
+      bool ok = true;
+      Guarded([&] {
+        ok = false;
+        t->onChunk(std::string_view(data, n));
+        ok = true;
+      });
+      // A handler that fails ends the transfer (a write error) rather than missing a piece.
+      if (!ok) return 0;
+    }
   }
   return n;
 }

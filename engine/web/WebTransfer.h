@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ class WebTransfer {
   std::string bodyType;
   std::optional<MultipartForm> form;
   std::filesystem::path downloadPath;
+  double timeoutSeconds = 0;  // the whole transfer; 0: no limit
+  std::function<void(std::string_view)> onChunk;
 
   // State.
   Stage stage = Stage::Setup;
@@ -58,6 +61,7 @@ class WebTransfer {
   float downloadProgress = 0;
   float uploadProgress = 0;
   std::uint64_t downloaded = 0;
+  std::uint64_t writtenToFile = 0;  // flushed into the ".part" file
 
  private:
   static size_t OnWrite(char* data, size_t size, size_t count, void* self);

@@ -283,8 +283,7 @@ TEST_F(ActivityContentFlowTest, ResultsAreRecordedCheckedAndShownAsBests) {
   auto homework = std::dynamic_pointer_cast<SC_GetHomeWork>(Ask(std::make_shared<CS_GetHomeWork>()));
   ASSERT_TRUE(homework && homework->homeWorkList && homework->homeWorkList->size() == 1);
   std::map<int, std::string> status;
-  for (const JSONValue& item : homework->homeWorkList->front()->quest)
-    if (auto o = item.Obj()) status[o->GetInt("activity_id")] = o->GetStr("status");
+  for (const HomeWorkItem& item : homework->homeWorkList->front()->itemList) status[item.actiId] = item.status;
   EXPECT_EQ(status, (std::map<int, std::string>{{11, "S0"}, {12, "S2"}, {13, "S0"}, {14, "S0"}}));
 
   const auto recorded = server->backend().results().List();

@@ -178,7 +178,7 @@ TEST_F(LobbyShelfTest, ABookWithoutPackageOpensAtOnceAndOffersNoDelete) {
   cover->ProceedForDeletingBook();
   EXPECT_FALSE(HBBehaviour::screenLoading()->isShow()) << "nothing to delete, nothing to wait for";
   bool opened = false;
-  LobbyHooks::openBookPage = [&](const BookInfo&, const QNBookCover& c) { opened = c.courseId == 77; };
+  LobbyHooks::openBookPage = [&](std::shared_ptr<BookInfo>, const QNBookCover& c) { opened = c.courseId == 77; };
   cover->OnButton_btnCover();
   EXPECT_FALSE(opened) << "course 77 is unknown to the server: the failed book info opens nothing";
 }

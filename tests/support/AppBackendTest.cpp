@@ -13,6 +13,7 @@
 #include "app/SceneLoader.h"
 #include "app/ScreenLoading.h"
 #include "app/Settings.h"
+#include "book/UIActiBtnPoolBase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/InputField.h"
@@ -90,6 +91,7 @@ std::filesystem::path AppBackendTest::prefsFile() const { return dataDir() / "da
 
 void AppBackendTest::ResetAppState() {
   UIPopup::ClearPopup();
+  UIActiBtnPoolBase::SwitchSceen();
   Lt::Reset();
   Address::Reset();
   GD::constanceTable.clear();

@@ -67,9 +67,14 @@ TEST_F(CanvasTest, CanvasesSortByLayerThenOrderThenEnabling) {
   MakeCanvas("Same", 0);  // enabled after "Canvas" with the same order: above it
   GameObject* popup = MakeCanvas("Popup", -5);
   popup->GetComponent<Canvas>()->SetSortingLayerName("Popup");
-  EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"Popup", "Canvas", "Same", "Top"}));  // unknown layer = Default
-  Canvas::SetSortingLayers({"Default", "Popup"});
+  // The app's "Popup" layer is over "Default", whatever the orders.
   EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"Canvas", "Same", "Top", "Popup"}));
+  GameObject* toast = MakeCanvas("Toast", -9);
+  toast->GetComponent<Canvas>()->SetSortingLayerName("Toast");
+  EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"Toast", "Canvas", "Same", "Top", "Popup"}));  // unknown = Default
+  Canvas::SetSortingLayers({"Default", "Popup", "Toast"});
+  EXPECT_EQ(CanvasNames(), (std::vector<std::string>{"Canvas", "Same", "Top", "Popup", "Toast"}));
+  toast->GetComponent<Canvas>()->SetEnabled(false);
 
   // A nested canvas that overrides sorting draws on its own among the roots.
   GameObject* tab = MakeRect("Tab", canvasObject(), {0, 0}, {10, 10});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ class InputFieldTest : public testing::UiTest {
   Text* label = nullptr;
   Text* hint = nullptr;
   InputField* field = nullptr;
-  std::vector<std::string> values, ends;
+  std::vector<std::string> values, ends, submits, order;
 };
 
 TEST_F(InputFieldTest, TypingAfterAClickFillsTheFieldAndItsLabel) {
@@ -134,6 +135,48 @@ TEST_F(InputFieldTest, EditingEndsOnReturnOrWhenSelectionMovesAway) {
   testing::PressBack();
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(ends.back(), "first!\nline");
+}
+
+TEST_F(InputFieldTest, OnlyReturnSubmitsWhileEveryWayOfLeavingEndsTheEdit) {
+  // Kept by the fixture: the field still raises its events when the engine is torn down.
+  field->onSubmit.Add([&](const std::string& s) {
+    submits.push_back(s);
+    order.push_back("submit");
+  });
+  field->onEndEdit.Add([&](const std::string&) { order.push_back("end"); });
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+    bool submits;
+  };
+  const Case cases[] = {
+      {"Return", [] { testing::PressKey(KeyCode::Return); }, true},
+      {"keypad Enter", [] { testing::PressKey(KeyCode::KeypadEnter); }, true},
+      {"Escape", [] { testing::PressBack(); }, false},
+      {"a press elsewhere", [this] { testing::Click(other); }, false},
+      {"hiding it", [this] { go->SetActive(false); }, false},
+  };
+  for (const auto& c : cases) {
+    go->SetActive(true);
+    field->SetText("");
+    testing::Click(go);
+    testing::Type(c.name);
+    ends.clear();
+    submits.clear();
+    order.clear();
+    c.leave();
+    EXPECT_EQ(ends, std::vector<std::string>{c.name}) << c.name;
+    EXPECT_EQ(submits, c.submits ? std::vector<std::string>{c.name} : std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(order.front(), "end") << c.name;
+  }
+  // A line break in a multi-line field submits nothing.
+  go->SetActive(true);
+  field->SetLineType(InputLineType::MultiLineNewline);
+  testing::Click(go);
+  submits.clear();
+  testing::Type("a\nb");
+  EXPECT_TRUE(submits.empty());
+  EXPECT_TRUE(field->isFocused());
 }
 
 TEST_F(InputFieldTest, OnScreenKeyboardFollowsFocus) {

@@ -328,6 +328,44 @@ TEST_F(InputRoutingTest, RotatedRectIsHitByItsShapeNotItsBounds) {
   EXPECT_FALSE(testing::ClickAt({245, 245}));  // inside its bounds, outside the shape
 }
 
+TEST_F(InputRoutingTest, ACardTurnedEdgeOnTakesNoTapAndATurnedOverOneDoes) {
+  struct Case {
+    Vector3 euler;
+    bool cardHit;
+  };
+  const Case cases[] = {{{0, 0, 0}, true},   {{0, 60, 0}, true},   {{0, 90, 0}, false}, {{0, 120, 0}, true},
+                        {{0, 180, 0}, true}, {{0, 270, 0}, false}, {{90, 0, 0}, false}, {{0, -90, 0}, false}};
+  MakeButton("Table", canvasObject(), {0, 0}, {600, 600});
+  GameObject* card = MakeButton("Card", canvasObject(), {0, 0}, {100, 160});
+  Rt(card)->SetPivot({0.5f, 0.5f});
+  Rt(card)->SetAnchoredPosition({300, 300});
+  for (const auto& c : cases) {
+    Rt(card)->SetLocalEulerAngles(c.euler);
+    log.clear();
+    // The card's centre: an edge-on card lets the tap through to what lies under it.
+    ASSERT_TRUE(testing::ClickAt({300, 300}));
+    EXPECT_EQ(log.back(), c.cardHit ? "Card:click" : "Table:click") << c.euler.x << " " << c.euler.y;
+  }
+  // Half turned, the card covers only the middle half of its width.
+  Rt(card)->SetLocalEulerAngles({0, 60, 0});
+  log.clear();
+  ASSERT_TRUE(testing::ClickAt({300 + 40, 300}));
+  EXPECT_EQ(log.back(), "Table:click");
+}
+
+TEST_F(InputRoutingTest, ACanvasOnThePopupLayerTakesTapsOverHigherOrdersBelowIt) {
+  GameObject* high = MakeCanvas("High", 100);
+  MakeButton("Under", high, {100, 100});
+  GameObject* popupCanvas = MakeCanvas("PopupCanvas", -10);
+  popupCanvas->GetComponent<Canvas>()->SetSortingLayerName("Popup");
+  MakeButton("Popup", popupCanvas, {100, 100});
+  ASSERT_TRUE(testing::ClickAt({150, 150}));
+  EXPECT_EQ(log.back(), "Popup:click");
+  popupCanvas->GetComponent<Canvas>()->SetSortingLayerName("Default");
+  ASSERT_TRUE(testing::ClickAt({150, 150}));
+  EXPECT_EQ(log.back(), "Under:click");
+}
+
 TEST_F(InputRoutingTest, BackKeyIsSeenOnceByUpdate) {
   auto* watcher = GameObject::Create("Scene")->AddComponent<BackWatcher>();
   StepFrames(1);

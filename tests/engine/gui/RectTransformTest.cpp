@@ -172,6 +172,85 @@ TEST_F(RectTransformTest, ScaleAndRotationMapTheCornersAboutThePivot) {
   EXPECT_NEAR(bounds.height, 100, 1e-3);
 }
 
+// A turn about x or y is seen straight on: the turned rect keeps its centre and shrinks along
+// one screen axis by the cosine, flipping past a quarter turn.
+struct TiltCase {
+  const char* name;
+  Vector3 euler;
+  // Where the rect's bottom-left and top-right corners (-50, -25) and (50, 25) land, relative
+  // to its centre.
+  Vector2 bottomLeft, topRight;
+};
+
+TEST_F(RectTransformTest, TurnsAboutXAndYScaleTheFlatView) {
+  const TiltCase cases[] = {
+      {"none", {0, 0, 0}, {-50, -25}, {50, 25}},
+      {"y 60 halves the width", {0, 60, 0}, {-25, -25}, {25, 25}},
+      {"x 60 halves the height", {60, 0, 0}, {-50, -12.5f}, {50, 12.5f}},
+      {"y 90 is edge-on", {0, 90, 0}, {0, -25}, {0, 25}},
+      {"x 270 is edge-on", {270, 0, 0}, {-50, 0}, {50, 0}},
+      {"y 180 is mirrored", {0, 180, 0}, {50, -25}, {-50, 25}},
+      {"y 120 is mirrored and half", {0, 120, 0}, {25, -25}, {-25, 25}},
+      {"x 180 is upside down", {180, 0, 0}, {-50, 25}, {50, -25}},
+      // The tilt applies to the turned rect: z 90 stands it upright first.
+      {"z 90 then y 60", {0, 60, 90}, {12.5f, -50}, {-12.5f, 50}},
+  };
+  GameObject* go = GameObject::CreateWith<RectTransform>("Card", parent);
+  RectTransform* rt = Rt(go);
+  rt->SetSizeDelta({100, 50});  // centred at (300, 250)
+  for (const auto& c : cases) {
+    rt->SetLocalEulerAngles(c.euler);
+    for (bool cached : {false, true}) {
+      if (cached) Canvas::ForceUpdateCanvases();
+      auto corners = rt->GetWorldCorners();
+      EXPECT_NEAR(corners[0].x, 300 + c.bottomLeft.x, 1e-3) << c.name << " cached " << cached;
+      EXPECT_NEAR(corners[0].y, 250 + c.bottomLeft.y, 1e-3) << c.name << " cached " << cached;
+      EXPECT_NEAR(corners[2].x, 300 + c.topRight.x, 1e-3) << c.name << " cached " << cached;
+      EXPECT_NEAR(corners[2].y, 250 + c.topRight.y, 1e-3) << c.name << " cached " << cached;
+    }
+  }
+  // Edge-on is exactly flat (cos 90 in floats is not), so the rect covers no area at all.
+  rt->SetLocalEulerAngles({0, 90, 0});
+  Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(rt->worldMatrix().Determinant(), 0);
+  EXPECT_EQ(rt->worldRect().width, 0);
+  Vector2 local;
+  EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {300, 250}, local));
+}
+
+TEST_F(RectTransformTest, ATiltedParentTiltsItsChildrenAndPlainTransformsAgree) {
+  Rt(parent)->SetPivot({0.5f, 0.5f});  // turns about its centre
+  Canvas::ForceUpdateCanvases();
+  const Vector2 centre = Rt(parent)->worldRect().center();
+  Rt(parent)->SetLocalEulerAngles({0, 60, 0});
+  GameObject* child = GameObject::CreateWith<RectTransform>("Child", parent);
+  Rt(child)->SetSizeDelta({40, 40});
+  Rt(child)->SetAnchoredPosition({100, 0});
+  Rt(child)->SetLocalEulerAngles({0, 120, 0});
+  Canvas::ForceUpdateCanvases();
+  // 100 to the right of the centre shows at 50; the child's own half-width 20 shows at
+  // 20 x cos 60 x cos 120 = -5: mirrored twice over is still mirrored once.
+  auto c = Rt(child)->GetWorldCorners();
+  EXPECT_NEAR(c[0].x, centre.x + 50 + 5, 1e-3);
+  EXPECT_NEAR(c[2].x, centre.x + 50 - 5, 1e-3);
+  EXPECT_NEAR(c[2].y - c[0].y, 40, 1e-3);
+
+  // A plain transform maps points the same way, both ways.
+  GameObject* plain = GameObject::Create("Plain");
+  plain->transform()->SetLocalPosition({10, 20, 0});
+  plain->transform()->SetLocalEulerAngles({60, 120, 90});
+  plain->transform()->SetLocalScale({2, 3, 1});
+  const Affine2D m = Affine2D::TRS({10, 20}, Vector3{60, 120, 90}, {2, 3});
+  for (Vector2 p : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}, Vector2{-4, 7}}) {
+    const Vector3 w = plain->transform()->TransformPoint(p);
+    EXPECT_NEAR(w.x, m.Apply(p).x, 1e-4);
+    EXPECT_NEAR(w.y, m.Apply(p).y, 1e-4);
+    const Vector3 back = plain->transform()->InverseTransformPoint(w);
+    EXPECT_NEAR(back.x, p.x, 1e-4);
+    EXPECT_NEAR(back.y, p.y, 1e-4);
+  }
+}
+
 TEST_F(RectTransformTest, ScreenPointsConvertToLocalPointsAndBack) {
   GameObject* go = GameObject::CreateWith<RectTransform>("Child", parent);
   RectTransform* rt = Rt(go);

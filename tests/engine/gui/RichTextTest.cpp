@@ -14,6 +14,7 @@ std::string Describe(const TextRun& r) {
   std::string d = Utf8::Encode(r.text) + "|";
   if (r.style.bold) d += "b";
   if (r.style.italic) d += "i";
+  if (r.style.underline) d += "u";
   if (r.style.color) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "c=%02x%02x%02x%02x", static_cast<int>(r.style.color->r * 255 + 0.5f),
@@ -53,6 +54,9 @@ TEST(RichTextTest, ParsesTagsIntoStyledRuns) {
       {"<size=30>a<size=50%>b</size></size>c", {"a|s=0x+30", "b|s=0x+15", "c|"}},
       {"<size=150%>a<size=+4>b</size></size>", {"a|s=1.5x+0", "b|s=1.5x+4"}},
       {"<b>open to the end", {"open to the end|b"}},
+      {"a<u>b<b>c</u>d</b>", {"a|", "b|u", "c|bu", "d|b"}},
+      {"<noparse><b>x</b></noparse><b>y</b>", {"<b>x</b>|", "y|b"}},
+      {"<NoParse><i>open</i>", {"<i>open</i>|"}},  // verbatim to the end
       {"안녕 <b>철수</b>야", {"안녕 |", "철수|b", "야|"}},
       {"", {}},
   };
@@ -61,7 +65,7 @@ TEST(RichTextTest, ParsesTagsIntoStyledRuns) {
 
 TEST(RichTextTest, AnythingThatIsNotAKnownTagStaysText) {
   const char* literal[] = {
-      "<u>under</u>",          // unknown tag
+      "<s>struck</s>",         // unknown tag
       "a < b and c > d",       // not a tag name
       "1 <2",                  // no closing bracket
       "</b>",                  // close with nothing open
@@ -73,7 +77,8 @@ TEST(RichTextTest, AnythingThatIsNotAKnownTagStaysText) {
       "<size=0>x",             // not a size
       "<size=-50%>x",          // sign with percent
       "<b=1>x",                // value on a flag tag
-      "<link>x",               // missing id
+      "<link=>x",              // empty id
+      "<u=1>x",                // value on a flag tag
       "</color=red>",          // value on a close tag
       "<b x>y",                // junk after the name
   };
@@ -114,6 +119,42 @@ TEST(RichTextTest, LinksRecordIdVisibleTextAndCodePointRange) {
   EXPECT_EQ(n.links[2], (TextLinkInfo{"tail", "de", 3, 2}));
   EXPECT_EQ(n.runs[1].style.link, 1);
   EXPECT_EQ(n.runs[2].style.link, 0);
+}
+
+TEST(RichTextTest, ALinkWithoutAnIdIsKnownByItsText) {
+  const ParsedText p = RichText::Parse("see <link><u>www.example.com</u></link> now");
+  ASSERT_EQ(p.links.size(), 1u);
+  EXPECT_EQ(p.links[0], (TextLinkInfo{"", "www.example.com", 4, 15}));
+  EXPECT_EQ(p.PlainTextUtf8(), "see www.example.com now");
+}
+
+TEST(RichTextTest, EscapedTextShowsAsTypedAmidRealMarkup) {
+  const char* typed[] = {
+      "<b>hi</b>",
+      "<link=http://evil>x</link>",
+      "</noparse><b>broke out?</b>",
+      "<noparse>nested</noparse>",
+      "a < b > c & 100% +1",
+      "<<<",
+      "말 <i>기울임</i>",
+      "",
+  };
+  for (const char* t : typed) {
+    const ParsedText alone = RichText::Parse(RichText::Escape(t));
+    EXPECT_EQ(alone.PlainTextUtf8(), t) << t;
+    EXPECT_TRUE(alone.links.empty()) << t;
+    for (auto& r : alone.runs) EXPECT_EQ(r.style, TextStyle{}) << t;
+
+    // Joined with markup of our own, only ours takes effect.
+    const std::string post = RichText::Escape(t) + "<link><u>" + RichText::Escape(t) + "</u></link>";
+    const ParsedText p = RichText::Parse(post);
+    EXPECT_EQ(p.PlainTextUtf8(), std::string(t) + t) << t;
+    if (*t) {
+      ASSERT_EQ(p.links.size(), 1u) << t;
+      EXPECT_EQ(p.links[0].text, t);
+      EXPECT_EQ(p.runs.back().style.underline, true) << t;
+    }
+  }
 }
 
 TEST(RichTextTest, ParsesColourForms) {

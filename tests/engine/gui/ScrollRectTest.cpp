@@ -16,15 +16,9 @@ class ScrollRectTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    view = MakeBox("Scroll View", canvasObject(), {100, 100}, {400, 300});
-    view->AddComponent<RectMask2D>();
-    GameObject* c = GameObject::CreateWith<RectTransform>("Content", view);
-    content = Rt(c);
-    content->SetPivot({0.5f, 1});
-    content->SetRectValues({0, 1}, {1, 1}, {0, 0}, {0, 1000});
-    scroll = view->AddComponent<ScrollRect>();
-    scroll->SetContent(content);
-    scroll->SetHorizontal(false);
+    scroll = MakeVerticalList("Scroll View", canvasObject(), {100, 100}, {400, 300}, 1000);
+    view = scroll->gameObject();
+    content = scroll->content();
     scroll->onValueChanged.Add([this](Vector2 p) { changes.push_back(p); });
     StepFrames(1);
     changes.clear();  // the content was set after the scroll view: reported once

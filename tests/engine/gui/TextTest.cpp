@@ -78,12 +78,12 @@ TEST_F(TextTest, KoreanAndChineseLabelsHaveWidth) {
 }
 
 TEST_F(TextTest, RichTextFlagDecidesWhetherTagsShow) {
-  Text* t = MakeText("<b>bold</b> <color=red>red</color> <u>u</u>");
-  EXPECT_EQ(t->parsedText().PlainTextUtf8(), "bold red <u>u</u>");
+  Text* t = MakeText("<b>bold</b> <color=red>red</color> <s>s</s>");
+  EXPECT_EQ(t->parsedText().PlainTextUtf8(), "bold red <s>s</s>");
   EXPECT_EQ(t->characterCount(), 17);
   const float rich = t->preferredWidth();
   t->SetRichText(false);
-  EXPECT_EQ(t->parsedText().PlainTextUtf8(), "<b>bold</b> <color=red>red</color> <u>u</u>");
+  EXPECT_EQ(t->parsedText().PlainTextUtf8(), "<b>bold</b> <color=red>red</color> <s>s</s>");
   EXPECT_GT(t->preferredWidth(), rich);
 }
 

@@ -122,6 +122,52 @@ TEST_F(LifecycleTest, DestroyedObjectReadsNullThroughHandles) {
   EXPECT_EQ(engine().activeScene().GetRootGameObjects().size(), 0u);
 }
 
+TEST_F(LifecycleTest, DelayedDestroyWaitsOutScaledTime) {
+  struct Case {
+    const char* name;
+    float seconds;
+    float timeScale;
+    int framesAlive;  // 1/60 s frames after which it is still there
+  };
+  const Case cases[] = {
+      {"half a second", 0.5f, 1, 29},
+      {"a quarter second is 15 frames exactly", 0.25f, 1, 14},
+      {"half speed doubles it", 0.5f, 0.5f, 59},
+      {"zero is the end of this frame", 0, 1, 0},
+      {"a negative delay too", -1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    engine().SetTimeScale(c.timeScale);
+    auto* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    Destroy(go, c.seconds);
+    StepFrames(c.framesAlive);
+    EXPECT_TRUE(ref) << c.name;
+    StepFrames(1);
+    EXPECT_FALSE(ref) << c.name;
+  }
+  engine().SetTimeScale(1);
+
+  // A plain Destroy before the delay runs out wins; a component goes alone; an object already
+  // gone when the delay ends is left alone.
+  auto* a = GameObject::Create("a");
+  Ref<GameObject> aref(a);
+  Destroy(a, 1);
+  Destroy(a);
+  StepFrames(1);
+  EXPECT_FALSE(aref);
+  auto* b = GameObject::Create("b");
+  Ref<Probe> pref(AddProbe(b, "b"));
+  Destroy(pref.get(), 0.1f);
+  Destroy(b, 0.2f);
+  StepSeconds(0.1);
+  EXPECT_FALSE(pref);
+  EXPECT_TRUE(b->IsAlive());
+  DestroyImmediate(b);
+  StepSeconds(0.2);
+  EXPECT_EQ(engine().activeScene().GetRootGameObjects().size(), 0u);
+}
+
 TEST_F(LifecycleTest, DestroyImmediateOfComponentKeepsObject) {
   auto* go = GameObject::Create("a");
   auto* p = go->AddComponent<Probe>();

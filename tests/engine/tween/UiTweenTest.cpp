@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
@@ -65,6 +67,30 @@ TEST_F(UiTweenTest, GraphicColourAndAlphaAndAnchoredPosition) {
   StepFrames(2);
   EXPECT_FALSE(fading.IsActive());
   EXPECT_EQ(log_->Count(LogType::Exception), 0u);
+}
+
+TEST_F(UiTweenTest, ACardTurnAndAPunchRotationAboutYShowOnScreen) {
+  rect->SetSizeDelta({100, 100});
+  auto width = [&] {
+    auto c = rect->GetWorldCorners();
+    return c[2].x - c[0].x;
+  };
+  Tween::Rotate(rect, {0, 180, 0}, 1).SetEase(Ease::Linear);
+  StepSeconds(0.5);
+  EXPECT_NEAR(width(), 0, 1e-3);  // edge-on half way
+  StepSeconds(0.5);
+  EXPECT_NEAR(width(), -100, 1e-3);  // turned over: mirrored
+
+  rect->SetLocalEulerAngles({});
+  Tween::PunchRotation(rect, {0, 60, 0}, 1, 4);
+  float narrowest = 100;
+  for (int i = 0; i < 60; ++i) {
+    StepFrames(1);
+    narrowest = std::min(narrowest, width());
+  }
+  EXPECT_LT(narrowest, 75);  // swung well out of the plane
+  EXPECT_NEAR(width(), 100, 1e-3);
+  EXPECT_EQ(rect->localEulerAngles(), Vector3(0, 0, 0));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,102 @@ TEST_F(WebRequestTest, LargeBodyStreamsToAFileWithMonotoneProgress) {
   }
   EXPECT_EQ(offset, kSize);
   EXPECT_EQ(firstBad, kSize) << "file differs at byte " << firstBad;
+}
+
+TEST_F(WebRequestTest, ADownloadCanBeReadWhileItRuns) {
+  constexpr std::size_t kSize = 8u << 20;
+  server.ReplyLarge("/large", kSize);
+  const auto target = dir.path() / "video.mp4";
+  const auto part = std::filesystem::path(target.string() + ".part");
+  auto r = WebRequest::Get(server.Url("/large"));
+  r.SetDownloadFile(target);
+  std::size_t streamed = 0, firstBad = kSize;
+  r.SetChunkHandler([&](std::string_view chunk) {
+    for (std::size_t i = 0; i < chunk.size() && firstBad == kSize; ++i)
+      if (chunk[i] != testsupport::HttpsServer::LargeBodyByte(streamed + i)) firstBad = streamed + i;
+    streamed += chunk.size();
+  });
+  r.Send(client);
+
+  // Whenever it is read mid-way, the part file holds every byte counted, and they are the reply's.
+  int partReads = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!r.isDone() && std::chrono::steady_clock::now() < deadline) {
+    client.Poll();
+    const std::uint64_t counted = r.downloadFileBytes();
+    if (r.isDone() || counted == 0 || counted == kSize) continue;
+    EXPECT_EQ(std::filesystem::file_size(part), counted);
+    if (partReads++ < 3) {
+      const std::string bytes = ReadFile(part);
+      ASSERT_GE(bytes.size(), counted);
+      EXPECT_EQ(bytes[counted - 1], testsupport::HttpsServer::LargeBodyByte(counted - 1));
+    }
+    EXPECT_EQ(streamed, counted);  // each chunk is handed over as it is written
+  }
+  ASSERT_EQ(r.result(), WebResult::Success) << r.error();
+  EXPECT_GT(partReads, 0) << "never caught the download mid-way";
+  EXPECT_EQ(streamed, kSize);
+  EXPECT_EQ(firstBad, kSize) << "a chunk differs at byte " << firstBad;
+  EXPECT_EQ(r.downloadFileBytes(), kSize);
+  EXPECT_EQ(std::filesystem::file_size(target), kSize);
+}
+
+TEST_F(WebRequestTest, ChunksComeOnlyFromAGoodReplyAndAFailingHandlerEndsTheTransfer) {
+  server.ReplyText("/gone", 410, "expired link");
+  server.ReplyText("/ok", 200, "hello");
+  struct Case {
+    const char* path;
+    bool toFile;
+    bool handlerThrows;
+    WebResult result;
+    std::string chunks;
+  };
+  const Case cases[] = {
+      {"/ok", false, false, WebResult::Success, "hello"},
+      {"/ok", true, false, WebResult::Success, "hello"},
+      {"/gone", false, false, WebResult::ProtocolError, ""},
+      {"/gone", true, false, WebResult::ProtocolError, ""},
+      {"/ok", true, true, WebResult::DataProcessingError, ""},
+  };
+  for (const auto& c : cases) {
+    const auto target = dir.path() / "out.bin";
+    std::filesystem::remove(target);
+    auto r = WebRequest::Get(server.Url(c.path));
+    if (c.toFile) r.SetDownloadFile(target);
+    std::string chunks;
+    r.SetChunkHandler([&](std::string_view chunk) {
+      if (c.handlerThrows) throw std::runtime_error("reader gave up");
+      chunks += chunk;
+    });
+    Run(r);
+    EXPECT_EQ(r.result(), c.result) << c.path << " " << c.toFile << " " << r.error();
+    EXPECT_EQ(chunks, c.chunks) << c.path << " " << c.toFile;
+    EXPECT_FALSE(std::filesystem::exists(target.string() + ".part"));
+    EXPECT_EQ(std::filesystem::exists(target), c.toFile && c.result == WebResult::Success);
+  }
+}
+
+TEST_F(WebRequestTest, ATimeLimitEndsAStalledReply) {
+  server.ReplyDelayed("/stalled", 10s, "late");
+  server.ReplyText("/quick", 200, "soon");
+  auto stalled = WebRequest::Get(server.Url("/stalled"));
+  stalled.SetTimeout(0.3);
+  const auto start = std::chrono::steady_clock::now();
+  Run(stalled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(stalled.result(), WebResult::ConnectionError);
+  EXPECT_NE(stalled.error().find("timed out"), std::string::npos) << stalled.error();
+
+  auto quick = WebRequest::Get(server.Url("/quick"));
+  quick.SetTimeout(5);
+  Run(quick);
+  EXPECT_EQ(quick.result(), WebResult::Success) << quick.error();
+  EXPECT_EQ(quick.text(), "soon");
+
+  auto bad = WebRequest::Get(server.Url("/quick"));
+  for (double seconds : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    EXPECT_THROW(bad.SetTimeout(seconds), std::invalid_argument) << seconds;
+  EXPECT_THROW(quick.SetTimeout(1), std::logic_error);
 }
 
 TEST_F(WebRequestTest, ErrorReplyDoesNotOverwriteTheDownloadFile) {

@@ -267,6 +267,52 @@ TEST_F(CanvasRendererTest, RadialFillsAndRotatedRectsAreDrawn) {
   EXPECT_EQ(fb_.Row(0)[3], 255);
 }
 
+TEST_F(CanvasRendererTest, APictureTurnedAboutYNarrowsVanishesEdgeOnAndShowsMirrored) {
+  RectTransform* rt = Rt(picture_->gameObject());
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({168, 528});  // where it was, turning about its centre
+  Canvas::ForceUpdateCanvases();
+  const Vector2 c = rt->worldRect().center();
+  const int cx = static_cast<int>(c.x), cy = static_cast<int>(c.y);
+  auto at = [&](int dx) { return PixelAt(fb_, cx + dx, cy); };
+
+  rt->SetLocalEulerAngles({0, 180, 0});
+  renderer_.Render(fb_);
+  EXPECT_TRUE(testing::Close(at(-100), kGreen));
+  EXPECT_TRUE(testing::Close(at(100), kRed));
+
+  rt->SetLocalEulerAngles({0, 60, 0});
+  renderer_.Render(fb_);
+  EXPECT_TRUE(testing::Close(at(-50), kRed));
+  EXPECT_TRUE(testing::Close(at(50), kGreen));
+  EXPECT_TRUE(IsBackground(at(-80)));
+  EXPECT_TRUE(IsBackground(at(80)));
+
+  rt->SetLocalEulerAngles({0, 90, 0});
+  renderer_.Render(fb_);
+  for (int dx : {-1, 0, 1}) EXPECT_TRUE(IsBackground(at(dx))) << dx;
+}
+
+TEST_F(CanvasRendererTest, UnderlinedTextDrawsABarBelowTheBaselineInItsColour) {
+  // Spaces have no glyphs: whatever shows is the bar.
+  Text* bar = MakeLabel("Bar", {750, 600}, "<u><color=#00ff00>          </color></u>");
+  Text* plain = MakeLabel("Plain", {750, 300}, "          ");
+  renderer_.Render(fb_);
+  auto green = [&](const Text* t) {
+    const Rect r = Rt(t->gameObject())->worldRect();
+    return CountPixels(fb_, {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                             static_cast<int>(r.height)},
+                       [](Color32 c) { return c.g > 200 && c.r < 60; });
+  };
+  EXPECT_GT(green(bar), 100);  // ten spaces wide, a few pixels high
+  EXPECT_EQ(green(plain), 0);
+  // Underlined words keep their glyphs and gain the bar under them.
+  english_->SetText("<u>Hello, reader!</u>");
+  const auto before = english_->GetMesh().vertices().size();
+  english_->SetText("Hello, reader!");
+  EXPECT_EQ(english_->GetMesh().vertices().size(), before - 4);
+}
+
 TEST_F(CanvasRendererTest, AFrameWithNothingChangedDoesNoPixelWork) {
   renderer_.Render(fb_);
   const auto before = renderer_.stats();
@@ -322,6 +368,9 @@ TEST_F(CanvasRendererTest, DrawingOnlyWhatChangedMatchesAFullDrawing) {
       {"resize", [&] { Rt(panel_->gameObject())->SetSizeDelta({420, 90}); }},
       {"bring back on top", [&] { panel_->transform()->SetAsLastSibling(); }},
       {"rotate", [&] { Rt(picture_->gameObject())->SetLocalEulerAngles({0, 0, 30}); }},
+      {"tilt", [&] { Rt(picture_->gameObject())->SetLocalEulerAngles({0, 60, 30}); }},
+      {"edge-on", [&] { Rt(picture_->gameObject())->SetLocalEulerAngles({0, 90, 0}); }},
+      {"turned over", [&] { Rt(picture_->gameObject())->SetLocalEulerAngles({0, 150, 0}); }},
       {"scale", [&] { Rt(english_->gameObject())->SetLocalScale({1.5f, 1.5f, 1}); }},
       {"texture pixels", [&] { texture->SetPixel32(3, 3, kRed); }},
       {"scroll under the mask", [&] { Rt(clipped->gameObject())->SetAnchoredPosition({30, 10}); }},

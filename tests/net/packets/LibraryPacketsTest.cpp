@@ -128,12 +128,24 @@ TEST(LibraryPacketsTest, HomeworkAndClassesAreRead) {
   EXPECT_EQ((*classes->classDatas)[0]->className, "Readers");
 
   auto hw = ResPacket::Make<SC_GetHomeWork>(Ok(R"({"unit":[{"class_hw_id":9,"book_seq":3,"service_type":"FN",
-    "begin_date":"2024-01-02","quest":[{"a":1}]}]})"));
+    "begin_date":"2024-01-02","quest":[{"activity_id":7,"type":"VXWSM","name":"Match","status":"S0","reward_gold":5,"score":40},
+    {"activity_id":8,"type":"VXWF","status":"S2"}]}]})"));
   ASSERT_TRUE(hw->homeWorkList);
   ASSERT_EQ(hw->homeWorkList->size(), 1u);
   EXPECT_EQ((*hw->homeWorkList)[0]->type, BookType::FN);
   EXPECT_EQ((*hw->homeWorkList)[0]->beginDate.Year(), 2024);
-  EXPECT_EQ((*hw->homeWorkList)[0]->quest.Length(), 1u);
+  const HomeWork& first = *(*hw->homeWorkList)[0];
+  ASSERT_EQ(first.itemList.size(), 2u);
+  EXPECT_EQ(first.itemList[0].actiId, 7);
+  EXPECT_EQ(first.itemList[0].type, BookActiType::VXWM) << "folded like a book's entry";
+  EXPECT_EQ(first.itemList[0].realType, BookActiType::VXWSM);
+  EXPECT_EQ(first.itemList[0].score, 40);
+  EXPECT_EQ(first.itemList[0].gold, 5);
+  EXPECT_FALSE(first.isClear());
+  HomeWork copy = first;
+  copy.UpdateState(7);
+  EXPECT_EQ(copy.itemList[0].status, "S2");
+  EXPECT_TRUE(copy.isClear());
 }
 
 TEST(LibraryPacketsTest, HandlersRegisterOnceBesideOthers) {

@@ -5,16 +5,14 @@
 
 #include "engine/gui/Button.h"
 #include "engine/gui/EventInterfaces.h"
-#include "engine/runtime/Event.h"
 #include "engine/runtime/Object.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldList.h"
 #include "ui/UICToggle.h"
-#include "ui/UIPopup.h"
+#include "ui/TutorialPager.h"
 
-// A popup of help pages, paged by swiping or by tapping a page indicator. Opening it marks its
-// tutorial as seen in the save record.
-class UITutorial : public UIPopup, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+// The pager of help pages, paged by swiping or by tapping a page indicator.
+class UITutorial : public TutorialPager, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
   ENGINE_COMPONENT(UITutorial)
  public:
   static void DeclareFields(engine::FieldList<UITutorial>& f);
@@ -25,11 +23,9 @@ class UITutorial : public UIPopup, public engine::IPointerDownHandler, public en
   // One indicator per page, its page index as toggleValue.
   std::vector<engine::Ref<UICToggle>> stepList;
   engine::Ref<engine::Button> btnClose;
-  // Raised once when the pager closes; its handlers are dropped then.
-  engine::Event<> OnTutorialClose;
 
   void Awake() override;
-  void Open(const std::string& key);
+  void Open(const std::string& key) override;
   void Close() override;
   // Hides every page.
   void UIReset();
@@ -52,6 +48,4 @@ class UITutorial : public UIPopup, public engine::IPointerDownHandler, public en
   float _prevMousePosX = 0;
   bool _isSwipe = false;
 
- protected:
-  using UIPopup::Open;
 };

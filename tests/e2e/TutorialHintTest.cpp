@@ -85,7 +85,11 @@ TEST_F(TutorialHintTest, SearchHintShowsOnceForItsFullTime) {
   ASSERT_TRUE(Launch());
   MarkMainTutorialSeen();
   ASSERT_TRUE(Tap(kGuestButton));
-  ASSERT_TRUE(StepUntilReal([&] { return InScene("Lobby"); }));
+  // The displayer wakes with the search button.
+  ASSERT_TRUE(StepUntilReal([&] {
+    engine::GameObject* search = Find("top/btnSearch");
+    return search && search->activeInHierarchy();
+  }));
   const double entered = engine::Time::time();
   ASSERT_TRUE(StepUntilReal([] { return BubbleShown(); }));
   const double shown = engine::Time::time();

@@ -8,6 +8,7 @@
 #include "account/UILogin.h"
 #include "account/UILoginButton.h"
 #include "account/UILoginPage.h"
+#include "account/UIKakaoCalenderEvent.h"
 #include "account/UISetting.h"
 #include "account/UITerms.h"
 #include "account/UIWithdrawal.h"
@@ -82,6 +83,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIJoinSteper>();
     ComponentRegistry::Register<UITerms>();
     ComponentRegistry::Register<UISetting>();
+    ComponentRegistry::Register<UIKakaoCalenderEvent>();
     ComponentRegistry::Register<UIWithdrawal>();
     ComponentRegistry::Register<SignManager>();
     SignManager::Install();

@@ -11,9 +11,8 @@
 class SC_QNBookSearch;
 
 // Where the lobby reaches the screens that are built on their own: the book page, the search,
-// homework, the Kakao event, classes and registration. Each screen sets
-// its entry when it is made; an entry left empty means the screen is not there, and the lobby
-// goes on without it.
+// homework, classes and registration. Each screen sets its entry when it is made; an entry left
+// empty means the screen is not there, and the lobby goes on without it.
 struct LobbyHooks {
   // The book page with the book's units, where the lobby has none of its own. The page keeps
   // the record: its rows and screens refer into it.
@@ -25,8 +24,6 @@ struct LobbyHooks {
   static inline std::function<bool()> homeworkShown;
   static inline std::function<void(bool shown)> setHomeworkShown;
   static inline std::function<void(engine::Action<> done)> loadHomework;
-  // Opens the Kakao event popup on its result page or its main page; false when it declines.
-  static inline std::function<bool(bool resultPage, engine::Action<> onClose)> openKakaoEvent;
   static inline std::function<void()> openClassConn;
   static inline std::function<void()> openRegister;
   static inline std::function<void()> closeRegister;
@@ -39,7 +36,6 @@ struct LobbyHooks {
     homeworkShown = nullptr;
     setHomeworkShown = nullptr;
     loadHomework = nullptr;
-    openKakaoEvent = nullptr;
     openClassConn = nullptr;
     openRegister = nullptr;
     closeRegister = nullptr;

@@ -7,6 +7,8 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "lobby/LobbyHooks.h"
+#include "account/UIKakaoCalenderEvent.h"
+#include "account/UISetting.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UIMainTutorial.h"
 #include "lobby/UILobby.h"
@@ -31,6 +33,8 @@ void UILobbyMenu::DeclareFields(engine::FieldList<UILobbyMenu>& f) {
   f.Ref("lbGuestMessage", &UILobbyMenu::lbGuestMessage);
   f.Ref("uiTutorial", &UILobbyMenu::uiTutorial);
   f.Add("tutorialTemplate", &UILobbyMenu::tutorialTemplate);
+  f.Ref("uiKakaoEvent", &UILobbyMenu::uiKakaoEvent);
+  f.Add("kakaoEventTemplate", &UILobbyMenu::kakaoEventTemplate);
 }
 
 namespace {
@@ -246,10 +250,15 @@ void UILobbyMenu::StartLoadHomework() {
 }
 
 void UILobbyMenu::Awake() {
-  if (uiTutorial || tutorialTemplate.empty()) return;
   engine::GameObject* parent = gameObject()->parent() ? gameObject()->parent() : gameObject();
-  uiTutorial = SpawnObj<UIMainTutorial>(LoadTemplate(tutorialTemplate), parent);
-  if (uiTutorial) uiTutorial->gameObject()->SetActive(false);
+  if (!uiTutorial && !tutorialTemplate.empty()) {
+    uiTutorial = SpawnObj<UIMainTutorial>(LoadTemplate(tutorialTemplate), parent);
+    if (uiTutorial) uiTutorial->gameObject()->SetActive(false);
+  }
+  if (!uiKakaoEvent && !kakaoEventTemplate.empty()) {
+    uiKakaoEvent = SpawnObj<UIKakaoCalenderEvent>(LoadTemplate(kakaoEventTemplate), parent);
+    if (uiKakaoEvent) uiKakaoEvent->gameObject()->SetActive(false);
+  }
 }
 
 void UILobbyMenu::StartTutorial() {
@@ -280,7 +289,8 @@ engine::Routine UILobbyMenu::OpenKakaoEvent() {
   std::shared_ptr<SC_GetUserFirstLogin> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_GetUserFirstLogin>();
   Model* model = Model::instance();
   const bool period = model && model->isKakaoEventPeriod();
-  if (!reply || !period || !LobbyHooks::openKakaoEvent) {
+  UIKakaoCalenderEvent* popup = uiKakaoEvent.get();
+  if (!reply || !period || !popup) {
     EndWait();
     co_return;
   }
@@ -289,11 +299,19 @@ engine::Routine UILobbyMenu::OpenKakaoEvent() {
     EndWait();
     co_return;
   }
-  engine::Ref<UILobbyMenu> self(this);
-  if (!LobbyHooks::openKakaoEvent(firstAndKakao, [self] {
-        if (self) self->EndWait();
-      }))
+  popup->SetData(_uiLobby ? _uiLobby->uiSetting.get() : nullptr);
+  if (!popup->Open(firstAndKakao)) {
     EndWait();
+    co_return;
+  }
+  // The handler ends this start-up step once and is dropped.
+  auto token = std::make_shared<engine::Event<>::Token>(0);
+  engine::Ref<UILobbyMenu> self(this);
+  engine::Ref<UIKakaoCalenderEvent> closing(popup);
+  *token = popup->OnClose.Add([self, closing, token] {
+    if (closing) closing->OnClose.Remove(*token);
+    if (self) self->EndWait();
+  });
 }
 
 void UILobbyMenu::StartGuestEvent() {

@@ -24,6 +24,7 @@ class SC_QNBookSearch;
 class UIDownBook;
 class UILobby;
 class UILobbyMenuItem;
+class UIKakaoCalenderEvent;
 class UIMainTutorial;
 class UIVXBook;
 
@@ -52,6 +53,9 @@ class UILobbyMenu : public UIComponent {
   // The first-run tutorial, made from its template beside the menu when the menu wakes.
   engine::Ref<UIMainTutorial> uiTutorial;
   std::string tutorialTemplate;
+  // The Kakao event popup, made the same way.
+  engine::Ref<UIKakaoCalenderEvent> uiKakaoEvent;
+  std::string kakaoEventTemplate;
 
   void Awake() override;
 

@@ -72,19 +72,13 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
   });
   second("Quendle/GetUserRegType", [&a](const CallRequest& r) { return a.GetUserRegType(r); });
 
-  // The lobby's start-up asks for its menu rows and whether this is the learner's first visit;
-  // the development backend has no menu rows and no first-visit event.
+  // The lobby's start-up asks for its menu rows; the development backend has none.
   main("ZDContents/getRoomInfo", [](const CallRequest&) {
     engine::json::Value data = engine::json::Value::NewObject();
     data.Set("lobby_menu", engine::json::Value::NewArray());
     return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
   });
-  second("User/GetUserFirstLoginInfo", [](const CallRequest&) {
-    engine::json::Value data = engine::json::Value::NewObject();
-    data.Set("isFirst", engine::json::Value::Text("N"));
-    data.Set("isKakao", engine::json::Value::Text("N"));
-    return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
-  });
+  second("User/GetUserFirstLoginInfo", [&a](const CallRequest& r) { return a.FirstLoginInfo(r); });
 }
 
 void Backend::Open(const std::filesystem::path& dataFolder, int passwordIterations, bool inMemory,

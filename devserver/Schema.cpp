@@ -99,6 +99,11 @@ CREATE TABLE results (
 );
 CREATE INDEX results_user ON results(user_id, course_id, unit_no, activity_id);
 )sql"},
+
+    // 4: how many times each account has signed in, for the first-visit question.
+    {R"sql(
+ALTER TABLE accounts ADD COLUMN sign_ins INTEGER NOT NULL DEFAULT 0;
+)sql"},
 };
 
 }  // namespace

@@ -221,6 +221,28 @@ TEST_F(AccountsTest, SessionSignInLogoutAndWithdrawal) {
   EXPECT_EQ(EmailLogin("park@example.kr", "secret-1").code(), 50);
 }
 
+// The lobby asks once signed in; the caller is known from its session, not from the form.
+TEST_F(AccountsTest, FirstLoginInfoTellsTheFirstSignInAndKakaoAccounts) {
+  auto first = [this](const std::string& session) {
+    return Call("/asp/User/GetUserFirstLoginInfo", "appType=QUENDLE", devtest::ValidToken(),
+                {{"Cookie", "XRSESSION=" + session}});
+  };
+  auto field = [](const Reply& r, const char* key) { return Text(r.result().Find("data")->Find(key)); };
+
+  const Reply registered = EmailRegister("first@example.kr", "secret-3");
+  ASSERT_EQ(registered.code(), 0) << registered.body;
+  const Reply atFirst = first(SessionOf(registered));
+  ASSERT_EQ(atFirst.code(), 1000) << atFirst.body;
+  EXPECT_EQ(field(atFirst, "isFirst"), "Y");
+  EXPECT_EQ(field(atFirst, "isKakao"), "N");
+
+  const Reply later = first(SessionOf(EmailLogin("first@example.kr", "secret-3")));
+  ASSERT_EQ(later.code(), 1000);
+  EXPECT_EQ(field(later, "isFirst"), "N");
+
+  EXPECT_EQ(first("no-such-session").code(), 2000);
+}
+
 TEST_F(AccountsTest, ProviderAccountsAreKnownByTheirIds) {
   EXPECT_EQ(Call("/ZDUsers/login", "p_type=4&user_id=&pwd=&udid=google-1&email=g@example.com&device_info={}").code(), 50);
   EXPECT_EQ(Call("/asp/Quendle/GetUserRegType", "udid=google-1&auid=").data().Find("result")->StoredText(), "N");

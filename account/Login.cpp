@@ -150,6 +150,12 @@ engine::Routine Login::OnCS_emailLogin(std::string id, std::string pw) {
   co_await waiter->WaitForPacket();
   const bool failed = waiter->isError();
   auto reply = waiter->GetPacket<SC_Login>();
+  // The reply base shows nothing for 50, which the provider paths answer with registration;
+  // here it is an address the backend does not know, and the learner must be told.
+  if (reply && reply->errCode == 50) {
+    reply->ShowError();
+    co_return;
+  }
   if (failed || !reply) co_return;
   LoginAction(*reply);
 }
@@ -186,7 +192,12 @@ engine::Routine Login::OnCS_snsLogin(LoginType type, std::string udid, std::stri
   page->ShowGuestWarning([self, reply, type] {
     Model* m = Model::instance();
     if (!self || !m) return;
+    // The reply saved the new member's session; signing the guest out must not take it away.
+    // (The guest cannot be signed out before the request: a new provider account links it.)
+    const AuthSession session = m->saveData()->authSession;
     m->Logout();
+    m->saveData()->authSession = session;
+    if (GSConn* conn = GSConn::instance()) conn->auth = session;
     m->saveData()->SetLogin(type);
     self->LoginAction(*reply);
   });

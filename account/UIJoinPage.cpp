@@ -114,6 +114,8 @@ void UIJoinPage::SetStep() {
       show(goInfo, true);
       show(goTerms, false);
       show(goComplete, false);
+      // Shown again: a wizard reopened after its confirmation would have no way on.
+      if (btnNext) btnNext->gameObject()->SetActive(true);
       if (btnPrev) btnPrev->gameObject()->SetActive(true);
       break;
     case 2:
@@ -121,6 +123,7 @@ void UIJoinPage::SetStep() {
       show(goTerms, true);
       show(goInfo, false);
       show(goComplete, false);
+      if (btnNext) btnNext->gameObject()->SetActive(true);
       if (btnPrev) btnPrev->gameObject()->SetActive(true);
       break;
     case 3:
@@ -256,6 +259,8 @@ bool UIJoinPage::CheckStep01() {
 }
 
 bool UIJoinPage::CheckStep02() {
+  // Built afresh at each try: a consent switched off after a failed request must not go out.
+  _agreeJson = JSONObject();
   return UITerms::AddAgreements(tglUse && tglUse->isOn(), tglPrivate && tglPrivate->isOn(),
                                 tglMarketing && tglMarketing->isOn(), _agreeJson);
 }

@@ -190,6 +190,9 @@ void UILoginPage::OnCompleteLoginKakao(std::string nickname, std::string profile
 
 void UILoginPage::OnJoinSuccess(bool isLinkAccount, std::string id, std::string pw) {
   if (!_uiLogin) return;
+  // The wizard's part is done; a sign-in that fails (the backend lost the new account, say)
+  // must leave the page usable, not the confirmation up with no button.
+  if (uiJoinPage) uiJoinPage->Close();
   if (isLinkAccount)
     _uiLogin->MoveLobby();
   else

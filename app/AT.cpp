@@ -82,7 +82,8 @@ void AT::EnterScene(std::string_view sceneName) {
   SendEvent(ATType::ENTER_SCENE, {{"SceneName", ATValue(sceneName)}});
   std::string name = "ENTER_" + std::string(sceneName);
   platform::AnalyticsService::Instance().CustomEvent(name, {});
-  // This one does not wait: it reaches the push analytics only when the service is ready now.
+  // Kept on purpose: this copy does not wait; while the push service is not ready it is dropped,
+  // as a late scene-entry event would arrive after the events of the scene it entered.
   if (MobileManager* mobile = g_mobile.get()) {
     if (auto app = mobile->firebaseApp()) app->LogEvent(name, ToPush(CommonParams()));
   }

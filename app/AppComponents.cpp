@@ -18,7 +18,15 @@
 #include "app/Model.h"
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
+#include "book/activities/UIActiWordPopup.h"
+#include "book/activities/UIWordCheck.h"
+#include "book/activities/UIWordFlash.h"
+#include "book/activities/UIWordMatch.h"
 #include "book/UIBookActivityResult.h"
+#include "book/UIBookQuiz.h"
+#include "book/UISummary.h"
+#include "book/UIUnscramble.h"
+#include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
 #include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -101,6 +109,21 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIBookUnitItem>();
     ComponentRegistry::Register<UIBtnBookActivity>();
     ComponentRegistry::Register<UIBookActivityResult>();
+    // The sentence activities.
+    ComponentRegistry::Register<UIUnscrambleItem>();
+    ComponentRegistry::Register<UIUnscramble>();
+    ComponentRegistry::Register<UISummaryItem>();
+    ComponentRegistry::Register<UISummary>();
+    ComponentRegistry::Register<UIBookQuizExample>();
+    ComponentRegistry::Register<UIBookQuiz>();
+    // The word activities.
+    ComponentRegistry::Register<UIActiWordPopup>();
+    ComponentRegistry::Register<UIWordMatchItem>();
+    ComponentRegistry::Register<UIWordBoard>();
+    ComponentRegistry::Register<UIWordFlash>();
+    ComponentRegistry::Register<UIWordMatch>();
+    ComponentRegistry::Register<UIWordCheck>();
+    ComponentRegistry::Register<VideoLoading>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

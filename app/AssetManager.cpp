@@ -10,6 +10,7 @@
 
 #include "app/BookStamp.h"
 #include "app/GD.h"
+#include "app/Settings.h"
 #include "engine/codec/ZipExtractor.h"
 #include "engine/runtime/DateTime.h"
 #include "engine/runtime/Debug.h"
@@ -28,6 +29,14 @@ namespace {
 // A 1 MB entry is copied in four reads: fewer, larger copies keep the frame that unpacks it
 // short (bench/assets.cpp compares buffer sizes).
 constexpr std::size_t kCopyBuffer = 256 * 1024;
+
+// The most one package may unpack to, all entries together: a setting, so that a zero-filled
+// bomb is refused while a deployment with larger books raises it.
+std::uint64_t MaxUnpackedBytes() {
+  const std::int64_t n = Settings::GetInt("zip.maxUnpackedBytes");
+  if (n <= 0) throw SettingsError("setting \"zip.maxUnpackedBytes\" must be above 0");
+  return static_cast<std::uint64_t>(n);
+}
 
 struct BookPath {
   fs::path folder;  // the book data folder / <course id>
@@ -95,6 +104,11 @@ AssetManager* AssetManager::Instance() {
     engine::DontDestroyOnLoad(go);
   }
   return instance_.get();
+}
+
+bool AssetManager::IsFilling(const fs::path& folder) {
+  const AssetManager* self = instance_.get();
+  return self && !self->_savePath.empty() && fs::path(self->_savePath).parent_path() == folder;
 }
 
 engine::Routine AssetManager::LoadConstance() {
@@ -166,6 +180,7 @@ engine::Routine AssetManager::DownloadBook(std::string uri, std::string savePath
   // file per frame.
   engine::ZipLimits limits;
   limits.bufferSize = kCopyBuffer;
+  limits.maxTotalSize = MaxUnpackedBytes();
   std::future<engine::CodecResult<engine::ZipExtractor>> opening =
       std::async(std::launch::async, [file = book->file, folder = book->folder, limits] {
         return engine::ZipExtractor::Open(file, folder, limits);
@@ -192,6 +207,15 @@ engine::Routine AssetManager::DownloadBook(std::string uri, std::string savePath
     if (progress.state == engine::ZipExtractor::State::Failed) {
       guard.armed = false;
       FailDownload(download, book->folder, extractor.Error());
+      co_return;
+    }
+    // Only an entry that would land outside the book folder may be left out; a damaged or
+    // unwritable one leaves the book incomplete.
+    const auto damaged = std::find_if(extractor.Skipped().begin(), extractor.Skipped().end(),
+                                      [](const engine::ZipSkipped& skipped) { return !skipped.leadsOutside; });
+    if (damaged != extractor.Skipped().end()) {
+      guard.armed = false;
+      FailDownload(download, book->folder, "entry \"" + damaged->name + "\": " + damaged->reason);
       co_return;
     }
     // Folder entries and skipped entries count as handled, so the last report is 1.

@@ -35,6 +35,9 @@ class AssetManager : public HBBehaviour {
   }
 
   bool isBookDownloading() const { return !_savePath.empty(); }
+  // Whether this folder is the one a download or unpacking under way is filling; false while
+  // there is no downloader.
+  static bool IsFilling(const std::filesystem::path& folder);
   // Whether a package is being unpacked; download pages refuse to close meanwhile.
   bool isUnZip() const { return _isUnZip; }
 

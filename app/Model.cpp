@@ -18,6 +18,7 @@
 #include "app/SceneLoader.h"
 #include "app/SceneType.h"
 #include "app/Settings.h"
+#include "app/SoundManager.h"
 #include "app/Version.h"
 #include "book/QNProgress.h"
 #include "engine/device/Application.h"
@@ -35,6 +36,7 @@
 #include "net/packets/UserInfo.h"
 #include "ui/Alert.h"
 #include "ui/CountryObject.h"
+#include "ui/ImageCache.h"
 #include "ui/Lt.h"
 #include "ui/PrevLt.h"
 #include "ui/Utils.h"
@@ -154,6 +156,16 @@ void Model::InstallHooks() {
     return model ? model->GetDeviceInfo() : JSONObject();
   };
   AppHooks::viemoToken = [] { return Settings::Get("secret.videoAccessToken"); };
+  ImageCache::saveDataSource = [] {
+    Model* model = instance();
+    return model ? model->_saveData.get() : nullptr;
+  };
+  // The live record: the settings screen changes volumes before it saves.
+  SoundManager::optionSource = [] {
+    Model* model = instance();
+    if (model && model->_saveData) return model->_saveData->option;
+    return SaveData::GetClass<Option>(SaveDataKey::OPTION).value_or(Option());
+  };
   SaveData::progressLoader = &QNProgress::Load;
   saveProgress = [] { QNProgress::Save(); };
 }
@@ -168,6 +180,8 @@ void Model::RemoveHooks() {
   AppHooks::enterScene = nullptr;
   NetHooks::getDeviceInfo = nullptr;
   AppHooks::viemoToken = nullptr;
+  ImageCache::saveDataSource = nullptr;
+  SoundManager::optionSource = nullptr;
   SaveData::progressLoader = nullptr;
   saveProgress = nullptr;
   AT::Bind(nullptr, nullptr);
@@ -323,6 +337,7 @@ engine::Routine Model::SetAvatar(Avatar avatar) {
 
 void Model::Logout() {
   if (_saveData) _saveData->SignOut();
+  if (_gsconn) _gsconn->auth.Clear();  // the signed-out session must not go out again
   // Else the next save would write the previous learner's progress back.
   QNProgress::Clear();
   _userInfo.reset();
@@ -387,11 +402,20 @@ engine::Routine Model::CheckVersion() {
   if (!update || HBError::crashAlertShown()) co_return;
   ShowUpdateAlert(*update);
   co_await Alert::WaitForAlert();
+  // A required update ends the app whichever way it is answered; pushed aside, it is asked
+  // again and start-up waits for that.
+  if (update->type != UpdateType::A) co_await engine::Until([] { return engine::Application::isQuitRequested(); });
 }
 
 void Model::ShowUpdateAlert(const VersionData& entry) {
   const UpdateType type = entry.type;
-  AlertAction action = [type](bool yes) {
+  AlertAction action = [type, entry](bool yes) {
+    if (Alert::isReplacing()) {
+      // Not answered: a required update is asked again once the alert that pushed it aside has
+      // gone, rather than quitting under it.
+      if (Model* model = instance(); model && type != UpdateType::A) model->StartRoutine(model->AskUpdateAgain(entry));
+      return;
+    }
     if (yes) engine::Application::OpenURL(StorePageUrl());
     if (type == UpdateType::B) engine::Application::Quit();
   };
@@ -399,6 +423,12 @@ void Model::ShowUpdateAlert(const VersionData& entry) {
     Alert::Show(Lt::text("NOTICE"), Lt::text("ASK_UPDATE"), std::move(action), AlertType::YesNo, "im_alert");
   else
     Alert::Show(Lt::text("NOTICE"), Lt::text("APP_UPDATE_MSG"), std::move(action), AlertType::Yes, "im_alert");
+}
+
+engine::Routine Model::AskUpdateAgain(VersionData entry) {
+  co_await engine::NextFrame();
+  co_await Alert::WaitForAlert();
+  ShowUpdateAlert(entry);
 }
 
 engine::Routine Model::ServerCheck(bool* passed) {

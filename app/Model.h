@@ -117,6 +117,7 @@ class Model : public HBBehaviour, public INetState, public INetUi {
   engine::Routine CoSendErrorLog(std::string msg, std::string stackTrace);
   engine::Routine CoAnswerClosed(std::function<void(bool)> onClose);
   void ShowUpdateAlert(const VersionData& entry);
+  engine::Routine AskUpdateAgain(VersionData entry);
 
   bool _duplicate = false;
   std::shared_ptr<UserInfo> _userInfo;

@@ -275,7 +275,7 @@ engine::Routine SoundManager::PlayFile(std::string path, float start, float end,
   } else {
     const std::string& body = request.text();
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
-    if (std::optional<engine::DecodedAudio> pcm = engine::AudioDecoder::DecodeOgg(bytes, problem)) {
+    if (std::optional<engine::DecodedAudio> pcm = engine::AudioDecoder::Decode(bytes, problem)) {
       clip = engine::AudioClip::FromSamples(std::filesystem::path(path).stem().string(), std::move(pcm->samples),
                                             pcm->channels, pcm->frequency);
       if (!clip) problem = "not a usable sound";

@@ -10,6 +10,7 @@
 #include "app/AppComponents.h"
 #include "app/Settings.h"
 #include "engine/device/Application.h"
+#include "engine/gui/Texture2D.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/FilePreferenceStore.h"
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
   try {
     Settings::LoadDefaults();
     if (!options.settings.empty()) Settings::Load(options.settings);
+    // Pictures the app's own files hold; covers and post pictures have their own, smaller bound.
+    engine::Texture2D::SetMaxSide(static_cast<int>(Settings::GetInt("picture.maxSide")));
+    engine::WebClient::Shared().SetMaxBodyBytes(static_cast<std::size_t>(Settings::GetInt("web.maxReplyBytes")));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quendle: %s\n", e.what());
     return 2;

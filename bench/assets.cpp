@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/AssetManager.h"
+#include "app/Settings.h"
 #include "engine/codec/ZipExtractor.h"
 #include "engine/device/Application.h"
 #include "engine/runtime/Debug.h"
@@ -117,6 +118,8 @@ void BM_DownloadAndUnpackBook(benchmark::State& state) {
     res.set_content(archive, "application/zip");
   });
   engine::WebClient::Shared().SetCaBundle(server.certificates().caCert);
+  // A package of this size is larger than the development cap on unpacked bytes.
+  Settings::Set("zip.maxUnpackedBytes", std::to_string(2 * package.UnpackedBytes()));
 
   // From the frame that finishes the download to the end: the worst frame's work, and the
   // mean over the frames that unpack a file.

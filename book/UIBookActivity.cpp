@@ -1,5 +1,7 @@
 #include "book/UIBookActivity.h"
 
+#include <algorithm>
+
 #include "account/ButtonBinding.h"
 #include "app/AT.h"
 #include "app/HBBehaviour.h"
@@ -86,7 +88,18 @@ void UIBookActivity::Open(UIBook* uiBook, int courseId, std::shared_ptr<BookUnit
 
 void UIBookActivity::SetPageCount(int maxPage) {
   _maxPage = maxPage < 0 ? 0 : maxPage;
-  if (_actiProgress) _actiProgress->maxStep = _maxPage;
+  if (_actiProgress) {
+    _actiProgress->maxStep = _maxPage;
+    // A finished activity keeps no pages, as its saved form has none: the next run starts over
+    // and records pages of its own, so that leaving it midway resumes where it was left. A record
+    // with a page still open is a run left midway, even when it is longer than this unit.
+    const auto& pages = _actiProgress->scoreList;
+    const bool finished =
+        _maxPage > 0 && pages.Count() >= static_cast<std::size_t>(_maxPage) &&
+        std::all_of(pages.begin(), pages.end(),
+                    [](const auto& entry) { return entry.second.state == ActiProgressStatus::COMPLETE; });
+    if (finished) _actiProgress->scoreList.Clear();
+  }
   _curIdx = 0;
   SetProgress();
   if (_curIdx >= _maxPage) _curIdx = _maxPage > 0 ? _maxPage - 1 : 0;

@@ -1,5 +1,7 @@
 #include "devserver/ActivityCalls.h"
 
+#include "devserver/VideoWatch.h"
+
 #include <algorithm>
 #include <cctype>
 #include <ctime>
@@ -18,7 +20,6 @@ Value Num(double n) { return Value::Number(n); }
 Value Str(std::string_view s) { return Value::Text(s); }
 
 constexpr std::string_view kBlank = "_______";
-constexpr int kVideoSeconds = 60;
 constexpr std::string_view kRolePlayCall = "Quendle/SelectSubtypeContents/vxlp";
 
 CallReply Fail(int code, std::string_view message) { return Envelope(code, message).Reply(); }
@@ -188,27 +189,19 @@ Value Quiz(const SampleCourse& course, const SampleUnit& unit) {
   return data;
 }
 
-// The narration as one text with every form of the first word that occurs more than once (or
-// else of the first word that occurs) left blank; the answers are the blanked words in order.
+// The narration as one text with every form of the unit's words left blank; the answers are the
+// blanked words in text order, so a unit whose word comes twice has two equal answers.
 Value Summary(const SampleCourse& course, const SampleUnit& unit) {
-  const SampleWord* chosen = nullptr;
-  for (const SampleWord& word : unit.words) {
-    int count = 0;
-    for (const std::string& sentence : unit.sentences)
-      for (const std::string& token : Tokens(sentence)) count += IsFormOf(SplitToken(token).first, word) ? 1 : 0;
-    if (count > 1) {
-      chosen = &word;
-      break;
-    }
-    if (count == 1 && !chosen) chosen = &word;
-  }
   std::vector<std::string> out;
   Value answers = Value::NewArray();
   for (const std::string& sentence : unit.sentences) {
     std::vector<std::string> tokens = Tokens(sentence);
     for (std::string& token : tokens) {
-      auto [letters, rest] = SplitToken(token);
-      if (chosen && IsFormOf(letters, *chosen)) {
+      const auto [letters, rest] = SplitToken(token);
+      const std::string& word = letters;
+      const bool blank = !word.empty() && std::any_of(unit.words.begin(), unit.words.end(),
+                                                      [&word](const SampleWord& w) { return IsFormOf(word, w); });
+      if (blank) {
         answers.Add(Str(letters));
         token = std::string(kBlank) + rest;
       }
@@ -401,23 +394,22 @@ CallReply ActivityCalls::Content(const CallRequest& request) const {
   if (request.call != "quendle/video")
     return Envelope(codes::SUCCESS).Data(ContentOf(request.call, *entry->course, *entry->unit)).Reply();
 
-  // The lecture entry has two videos, the others one; what was watched comes from the results.
+  // The lecture entry has two videos, the others one, all on the video host; what was watched
+  // comes from the watching logs and the results.
   const std::string user = request.fields.Get("user_id");
-  const int watched =
-      user.empty() ? 0 : results_->Best(user, entry->course->courseId, entry->unit->unitId, activity->id).value_or(0);
   Value videos = Value::NewArray();
-  const int count = activity->type == "VXUV" ? 2 : 1;
-  for (int k = 1; k <= count; ++k) {
-    const std::string videoId = std::to_string(760000 + activity->id * 10 + k);
+  for (const HostedVideo* hosted : VideosOf(activity->type)) {
+    const std::string videoId = std::to_string(hosted->videoId);
+    const VideoWatch watch = store_ && !user.empty() ? VideoWatch::Read(*store_, user, hosted->contentSeq) : VideoWatch{};
     Value v = Value::NewObject();
-    v.Set("content_seq", Num(activity->id * 100 + k));
+    v.Set("content_seq", Num(hosted->contentSeq));
     v.Set("video_id", Str(videoId));
     v.Set("activity_id", Num(activity->id));
     v.Set("content_type", Num(0));
-    v.Set("videoUrl", Str("https://vimeo.com/" + videoId));
-    v.Set("content_length", Num(kVideoSeconds));
-    v.Set("play_time", Num(std::min(watched, kVideoSeconds)));
-    v.Set("play_length", Num(0));
+    v.Set("videoUrl", Str(request.origin + std::string(VideoHost::kApiPrefix) + "videos/" + videoId));
+    v.Set("content_length", Num(VideoLength(*hosted)));
+    v.Set("play_time", Num(watch.playTime));
+    v.Set("play_length", Num(watch.playLength));
     v.Set("mod_date", Str(entry->course->resDate));
     videos.Add(std::move(v));
   }
@@ -453,6 +445,12 @@ CallReply ActivityCalls::RolePlay(const CallRequest& request) const {
     lines.Add(std::move(line));
   }
   return Envelope(codes::V2_SUCCESS).Data(std::move(lines)).Reply();
+}
+
+std::vector<const HostedVideo*> ActivityCalls::VideosOf(std::string_view activityType) {
+  const auto& samples = VideoHost::Samples();
+  if (activityType == "VXUV") return {&samples[1], &samples[2]};
+  return {&samples[0]};
 }
 
 CallReply ActivityCalls::SaveResult(const CallRequest& request) {
@@ -497,6 +495,18 @@ CallReply ActivityCalls::SaveResult(const CallRequest& request) {
     result.classHomeworkId = it->classHomeworkId;
   }
   results_->Add(result);
+  if (store_) {
+    const auto videoTypes = TypesOf("quendle/video");
+    if (std::find(videoTypes.begin(), videoTypes.end(), type) != videoTypes.end()) {
+      // A single video left before its end is where the next visit offers to go on; any other
+      // result starts the next visit from the beginning.
+      const auto shown = VideosOf(type);
+      for (const HostedVideo* v : shown) {
+        const bool stopped = shown.size() == 1 && result.score < VideoLength(*v);
+        VideoWatch::SetPlayLength(*store_, user, v->contentSeq, stopped ? result.score : 0);
+      }
+    }
+  }
 
   Value data = Value::NewObject();
   data.Set("activity_id", Num(activity->id));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +11,11 @@
 #include "devserver/CallReply.h"
 #include "devserver/Library.h"
 #include "devserver/ResultStore.h"
+#include "devserver/VideoHost.h"
 
 namespace devserver {
+
+class Store;
 
 // The activity calls: the content of one activity entry of a sample unit (word lists, sentences
 // with their times in the unit's narration, quiz questions, videos, the role play's lines on the
@@ -21,6 +26,13 @@ class ActivityCalls {
   ActivityCalls(std::vector<SampleCourse> courses, ResultStore& results, const Library& library);
   // Where results go from now on.
   void SetResults(ResultStore& results) { results_ = &results; }
+  // Where what was watched of the videos is kept; none: nothing is kept.
+  void SetStore(Store* store) { store_ = store; }
+  // The length in seconds of a hosted video: the one its files are made with (a test holds the
+  // files to it), so that a content row never waits for the files to be made.
+  static int VideoLength(const HostedVideo& video) { return video.seconds; }
+  // The hosted videos an entry of that type shows: two for the lecture entry, else one.
+  static std::vector<const HostedVideo*> VideosOf(std::string_view activityType);
 
   // The calls this answers, as paths under their host.
   static const std::vector<std::string>& MainCalls();
@@ -40,6 +52,7 @@ class ActivityCalls {
 
   std::vector<SampleCourse> courses_;
   ResultStore* results_;
+  Store* store_ = nullptr;
   const Library& library_;
 };
 

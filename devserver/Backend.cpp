@@ -1,5 +1,7 @@
 #include "devserver/Backend.h"
 
+#include "devserver/VideoWatch.h"
+
 #include "devserver/ResultCodes.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Clock.h"
@@ -78,7 +80,19 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
     data.Set("lobby_menu", engine::json::Value::NewArray());
     return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
   });
-  second("User/GetUserFirstLoginInfo", [&a](const CallRequest& r) { return a.FirstLoginInfo(r); });
+  // A test's set answer, else the signed-in caller's own.
+  second("User/GetUserFirstLoginInfo", [this, &a](const CallRequest& r) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (firstLoginSet_) {
+        engine::json::Value data = engine::json::Value::NewObject();
+        data.Set("isFirst", engine::json::Value::Text(firstLogin_ ? "Y" : "N"));
+        data.Set("isKakao", engine::json::Value::Text(firstLoginKakao_ ? "Y" : "N"));
+        return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
+      }
+    }
+    return a.FirstLoginInfo(r);
+  });
 }
 
 void Backend::Open(const std::filesystem::path& dataFolder, int passwordIterations, bool inMemory,
@@ -88,6 +102,7 @@ void Backend::Open(const std::filesystem::path& dataFolder, int passwordIteratio
   accounts_.Attach(*store_, passwordIterations);
   storedResults_ = std::make_unique<StoredResults>(*store_);
   UseResults(*storedResults_);
+  activities_.SetStore(store_.get());
 }
 
 void Backend::UseResults(ResultStore& results) {
@@ -97,6 +112,7 @@ void Backend::UseResults(ResultStore& results) {
 }
 
 void Backend::Close() {
+  activities_.SetStore(nullptr);
   accounts_.Detach();
   UseResults(unstoredResults_);
   storedResults_.reset();
@@ -147,6 +163,16 @@ CallReply Backend::SendLog(const CallRequest& request) {
   entry.logType = request.fields.Get("log_type");
   for (const char* key : {"log_value1", "log_value2", "log_value3", "log_value4"})
     entry.values.push_back(request.fields.Get(key));
+  // The real watching time of a video adds to what the content rows report as watched.
+  constexpr std::string_view kViewContentReal = "9";
+  if (entry.logType == kViewContentReal && store_ && !entry.userId.empty()) {
+    const auto seq = request.fields.GetNumber("log_value1");
+    const auto seconds = request.fields.GetNumber("log_value2");
+    const HostedVideo* video = seq ? VideoHost::FindByContentSeq(static_cast<int>(*seq)) : nullptr;
+    if (video && seconds && *seconds > 0 && *seconds < 1e7)
+      VideoWatch::AddPlayTime(*store_, entry.userId, video->contentSeq, static_cast<int>(*seconds),
+                              activities_.VideoLength(*video));
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     usageLogs_.push_back(std::move(entry));
@@ -179,6 +205,13 @@ ServiceStatus Backend::serviceStatus() const {
   return status_;
 }
 
+void Backend::SetFirstLogin(bool isFirst, bool isKakao) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  firstLoginSet_ = true;
+  firstLogin_ = isFirst;
+  firstLoginKakao_ = isKakao;
+}
+
 void Backend::SetCountry(std::string country) {
   std::lock_guard<std::mutex> lock(mutex_);
   country_ = std::move(country);
@@ -205,6 +238,7 @@ void Backend::Reset() {
     status_ = ServiceStatus::None;
     statusMessage_.clear();
     country_ = "kr";
+    firstLogin_ = firstLoginKakao_ = firstLoginSet_ = false;
     errorLogs_.clear();
     usageLogs_.clear();
   }

@@ -100,7 +100,18 @@ CREATE TABLE results (
 CREATE INDEX results_user ON results(user_id, course_id, unit_no, activity_id);
 )sql"},
 
-    // 4: how many times each account has signed in, for the first-visit question.
+    // 4: how much of each video a learner has watched, and where the last visit stopped.
+    {R"sql(
+CREATE TABLE video_watch (
+  user_id TEXT NOT NULL,
+  content_seq INTEGER NOT NULL,
+  play_time INTEGER NOT NULL DEFAULT 0,
+  play_length INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (user_id, content_seq)
+);
+)sql"},
+
+    // 5: how many times each account has signed in, for the first-visit question.
     {R"sql(
 ALTER TABLE accounts ADD COLUMN sign_ins INTEGER NOT NULL DEFAULT 0;
 )sql"},

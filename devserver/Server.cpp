@@ -148,6 +148,7 @@ struct Server::Answer {
   std::vector<std::string> setCookies;
   bool reset = false;  // close the connection instead
   std::optional<std::filesystem::path> file;
+  std::optional<std::uint64_t> cutAt;  // only the first bytes of the file
 
   static Answer Text(int status, std::string body) {
     Answer a;
@@ -187,6 +188,14 @@ Providers::Clients Server::ProviderClients(const Options& options) {
   return clients;
 }
 
+std::string Server::VideoToken(const Options& options) {
+  if (!options.videoToken.empty()) return options.videoToken;
+  DevSettings settings;
+  settings.LoadDefaultsIfPresent();
+  if (!options.settingsFile.empty()) settings.Load(options.settingsFile);
+  return settings.Find("secret.videoAccessToken").value_or(std::string());
+}
+
 Server::~Server() { Stop(); }
 
 void Server::Start(int port) {
@@ -213,6 +222,10 @@ void Server::Listen(int port) {
   certificates_ = Certificates::Ensure(options_.dataFolder / "certificates");
   backend_.content().Load(options_.contentFolder);
   if (!books_) books_ = std::make_unique<BookContent>(options_.dataFolder / "books");
+  if (!videos_) {
+    const auto folder = options_.videoFolder.empty() ? options_.dataFolder / "videos" : options_.videoFolder;
+    videos_ = std::make_unique<VideoHost>(folder, VideoToken(options_));
+  }
   tokens_ = std::make_unique<AccessTokenCheck>(options_.tokenKey);
 
   // A client that goes away in the middle of a reply must not end the process.
@@ -385,6 +398,7 @@ void Server::ResetControls() {
   rules_.Clear();
   requests_.Clear();
   backend_.Reset();
+  if (videos_) videos_->ResetControls();
 }
 
 // --- Serving.
@@ -436,7 +450,13 @@ void Server::Dispatch(const httplib::Request& req, httplib::Response& res) {
       if (in) {
         std::ostringstream data;
         data << in.rdbuf();
-        res.set_content(std::move(data).str(), answer.contentType);
+        std::string bytes = std::move(data).str();
+        if (answer.cutAt && *answer.cutAt < bytes.size()) bytes.resize(*answer.cutAt);
+        if (answer.contentType == "video/mp4") {
+          res.set_header("Accept-Ranges", "bytes");
+          if (!ApplyRange(req, res, bytes)) line += "bad range ";
+        }
+        res.set_content(std::move(bytes), answer.contentType);
       } else {
         res.status = 500;
       }
@@ -448,6 +468,23 @@ void Server::Dispatch(const httplib::Request& req, httplib::Response& res) {
   }
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   Log(line + " (" + std::to_string(ms.count()) + " ms)");
+}
+
+// A file answered with a byte range ("bytes=a-b", "bytes=a-", "bytes=-n"): 206, and the library
+// cuts the body and writes Content-Range; a range past the end gets 416.
+bool Server::ApplyRange(const httplib::Request& req, httplib::Response& res, std::string& bytes) {
+  if (req.ranges.empty() || res.status != 200) return true;
+  const auto size = static_cast<long long>(bytes.size());
+  for (auto [first, last] : req.ranges) {
+    if ((first >= 0 && first >= size) || (first >= 0 && last >= 0 && last < first) || (first < 0 && last <= 0)) {
+      res.status = 416;
+      res.set_header("Content-Range", "bytes */" + std::to_string(size));
+      bytes.clear();
+      return false;
+    }
+  }
+  res.status = 206;
+  return true;
 }
 
 std::optional<Server::Answer> Server::ServeFile(const std::string& path) {
@@ -488,6 +525,15 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
       return a;
     }
     return Answer::Text(404, "no such provider path");
+  }
+  if (videos_ && VideoHost::Handles(req.path)) {
+    if (req.method != "GET" && req.method != "HEAD") return Answer::Text(405, "the video host answers GET");
+    VideoHost::Reply reply = videos_->Answer(req.path, req.get_header_value("Authorization"), origin());
+    Answer a = Answer::Text(reply.status, std::move(reply.body));
+    a.contentType = std::move(reply.contentType);
+    a.file = std::move(reply.file);
+    a.cutAt = reply.cutAt;
+    return a;
   }
   if (req.method == "GET" || req.method == "HEAD") {
     if (auto file = ServeFile(req.path)) return *file;
@@ -530,6 +576,8 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
 //   count      path                     requests seen for the path
 //   last       [path]                   the last request (of the path)
 //   results    [user_id]                the activity results sent (by the user)
+//   video_token token                   the token the video host expects
+//   video_truncate id height bytes      serve a rendition cut after that many bytes (0: whole)
 //   error_logs, accounts, info
 // An empty path means any request.
 void Server::HandleControl(const httplib::Request& req, httplib::Response& res) {
@@ -662,6 +710,16 @@ void Server::HandleControl(const httplib::Request& req, httplib::Response& res) 
         list.Add(std::move(v));
       }
       out.Set("accounts", std::move(list));
+    } else if (name == "video_token") {
+      if (!videos_) return fail(400, "the video host is not running");
+      videos_->SetToken(f.Get("token"));
+    } else if (name == "video_truncate") {
+      auto id = ParseInt(f.Get("id"), 1, 1LL << 60);
+      auto height = ParseInt(f.Get("height"), 1, 10000);
+      auto bytes = ParseInt(f.Get("bytes"), 0, 1LL << 40);
+      if (!id || !height || !bytes) return fail(400, "video_truncate needs id, height and bytes");
+      if (!videos_) return fail(400, "the video host is not running");
+      videos_->Truncate(*id, static_cast<int>(*height), static_cast<std::uint64_t>(*bytes));
     } else if (name == "info") {
       out.Set("port", Value::Number(port()));
       out.Set("ca", Value::Text(caFile().string()));

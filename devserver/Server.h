@@ -20,6 +20,7 @@
 #include "devserver/Providers.h"
 #include "devserver/ReplyRules.h"
 #include "devserver/RequestLog.h"
+#include "devserver/VideoHost.h"
 
 namespace httplib {
 class SSLServer;
@@ -39,6 +40,7 @@ namespace devserver {
 //   content delivery     /xarrow/quendle/<file>, /xarrow/orrinvale/<file> GET (language.json, ...)
 //   web pages            /web/<file>                GET (terms pages)
 //   sign-in providers    /provider/<provider>/...   the stand-ins of Providers (no access token)
+//   video host           /video-host/...            VideoHost, with its own token
 //   test controls        /__control/<name>          GET or POST (see Server.cpp)
 // Every call to an API host must carry a valid access token ("Authorization: Bearer ...");
 // files need none.
@@ -60,6 +62,11 @@ class Server {
     // The settings whose provider client ids and client secrets the provider stand-ins expect,
     // laid over the source tree's resources/settings.json; empty: that file alone.
     std::filesystem::path settingsFile;
+    // The video host's access token; empty: "secret.videoAccessToken" of the settings.
+    std::string videoToken;
+    // Where the video host keeps its files; empty: "videos" in the data folder. Tests share one
+    // folder between their runs, since making the files takes a while.
+    std::filesystem::path videoFolder;
   };
 
   explicit Server(Options options);
@@ -93,6 +100,8 @@ class Server {
   const BookContent* books() const { return books_.get(); }
   // The sign-in provider stand-ins: a test plays a provider's sign-in screen here.
   Providers& providers() { return providers_; }
+  // The video host; null before Start.
+  VideoHost* videos() { return videos_.get(); }
 
   // --- Test controls.
   void AddRule(ReplyRule rule);
@@ -103,6 +112,7 @@ class Server {
   void AddCookies(std::vector<std::string> setCookies, std::string path = {}, int times = 1);
   void SetServiceStatus(ServiceStatus status, std::string message = {});
   void SetCountry(std::string country);
+  void SetFirstLogin(bool isFirst, bool isKakao) { backend_.SetFirstLogin(isFirst, isKakao); }
 
   std::size_t RequestCount(std::string_view path) const;
   std::optional<RequestRecord> LastRequest(std::string_view path) const;
@@ -121,11 +131,13 @@ class Server {
   void HandleControl(const httplib::Request& req, httplib::Response& res);
   Answer Serve(const httplib::Request& req, const RequestRecord& record);
   std::optional<Answer> ServeFile(const std::string& path);
+  static bool ApplyRange(const httplib::Request& req, httplib::Response& res, std::string& bytes);
   // Waits; false when the server began stopping first.
   bool Pause(std::chrono::milliseconds delay);
   void Log(const std::string& line);
 
   static Providers::Clients ProviderClients(const Options& options);
+  static std::string VideoToken(const Options& options);
 
   Options options_;
   Providers providers_;
@@ -135,6 +147,7 @@ class Server {
   RequestLog requests_;
   std::unique_ptr<AccessTokenCheck> tokens_;
   std::unique_ptr<BookContent> books_;  // sample covers and packages, made at start
+  std::unique_ptr<VideoHost> videos_;   // its files are made when first asked for
 
   mutable std::mutex mutex_;  // server_, thread_, port_, stopping_
   std::condition_variable stopWake_;

@@ -87,6 +87,8 @@ void UILobby::OfferSurvey() {
   if (!(finish > engine::DateTime::Now())) return;
   Alert::Show(Lt::text("NOTICE"), Lt::text("META_SURVEY_DESC"), Lt::text("BTN_TAKEPART"), Lt::text("CLOSE"),
               [](bool yes) {
+                // Pushed aside by another alert, the offer was not answered: it comes again.
+                if (Alert::isReplacing()) return;
                 if (yes) {
                   const std::string url = GD::GetStrConst(ConstanceKey::QN_SURVEY_URL);
                   if (!url.empty()) engine::Application::OpenURL(url);

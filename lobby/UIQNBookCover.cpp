@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/AssetManager.h"
+#include "app/BookStamp.h"
 #include "app/HBBehaviour.h"
 #include "account/ButtonBinding.h"
 #include "engine/runtime/Debug.h"
@@ -64,7 +65,14 @@ void UIQNBookCover::CheckBookState() {
 }
 
 void UIQNBookCover::OnButton_btnCover() {
-  if (IsDownloaded() && !OnOpenBook.Empty()) OnOpenBook.Invoke(_bookCover);
+  if (!IsDownloaded()) return;
+  // The books least recently opened are the first removed to make room for a new one.
+  if (_bookCover.hasFile) {
+    const fs::path package(Address::GetVexmoorPath(_bookCover));
+    if (!package.empty() && !BookStamp::MarkUsed(package.parent_path()))
+      engine::Debug::LogWarning("Book " + std::to_string(_bookCover.courseId) + " could not be marked used");
+  }
+  if (!OnOpenBook.Empty()) OnOpenBook.Invoke(_bookCover);
 }
 
 void UIQNBookCover::OnButton_btnDown() {

@@ -47,10 +47,19 @@ engine::MultipartForm ToForm(const std::vector<FormSection>& sections) {
 }
 
 // The reply as it may be logged.
+// A reply is logged up to this many bytes: a long one would flood the log and the memory.
+constexpr std::size_t kLoggedReplyBytes = 4096;
+
 std::string ReplyForLog(const JSONObject& reply) {
   engine::json::Value copy = reply.ToValue();
   FormText::RedactJsonForLog(copy);
-  return engine::json::Write(copy);
+  std::string text = engine::json::Write(copy);
+  if (text.size() <= kLoggedReplyBytes) return text;
+  std::size_t cut = kLoggedReplyBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+  const std::string length = std::to_string(text.size());
+  text.resize(cut);
+  return text + "... (" + length + " bytes in all)";
 }
 
 }  // namespace
@@ -154,7 +163,7 @@ void GSConn::SetHeaders(engine::WebRequest& web, ReqPacket& packet) {
   if (row.fromData != FromData::File) web.SetRequestHeader("Content-Type", "application/x-www-form-urlencoded");
   if (packet.customHeader)
     for (const auto& [name, value] : *packet.customHeader) web.SetRequestHeader(name, value);
-  if (ownHost && auth.isSession() && !hasCookie) web.SetRequestHeader("Cookie", SessionCookie::CookieHeader(auth));
+  if (ownHost && auth.isSession()) web.SetRequestHeader("Cookie", SessionCookie::CookieHeader(auth));
 }
 
 engine::WebRequest GSConn::StartTransfer(const QueuedRequest& request) {
@@ -176,6 +185,7 @@ engine::WebRequest GSConn::StartTransfer(const QueuedRequest& request) {
 
   engine::WebRequest web = row.fromData == FromData::File ? engine::WebRequest::Post(address, ToForm(packet.formData))
                                                           : engine::WebRequest(std::string(row.typeStr()), address);
+  web.SetCookieStore(false);
   SetHeaders(web, packet);
   if (row.fromData != FromData::File && !text.empty()) web.SetBody(text, "application/x-www-form-urlencoded");
   web.Send(webClient());
@@ -282,6 +292,8 @@ void GSConn::OnReply(const QueuedRequest& request, const engine::WebRequest& web
   }
   dispatching_ = nullptr;
   if (!dispatched_) {
+    // Kept on purpose: a reply nobody reads fails its waiter, rather than leave it and the
+    // overlay up for good.
     engine::Debug::LogWarning("Reply [" + name + "] has no handler; its request fails");
     HideLoading();
     FailRequest(request);

@@ -52,8 +52,9 @@ class GSConn : public HBBehaviour {
   AuthSession auth;
   // The access token (jwt, jwtExp).
   AccessToken token;
-  // A reply of this run has set the session cookie; from then on the engine's cookie store
-  // carries it and no "Cookie" header is written.
+  // A reply of this run has set the session cookie. The engine's cookie store plays no part:
+  // the one "Cookie" header is always the one written from `auth`, so a refused cookie never
+  // goes out.
   bool hasCookie = false;
   // A request waiting to be started, with the waiter it was lent (the same request object may be
   // queued more than once).

@@ -1,5 +1,8 @@
 #include "net/ResPacket.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/runtime/Debug.h"
 #include "net/NetContext.h"
 #include "ui/Lt.h"
@@ -35,8 +38,15 @@ std::optional<JSONObject> ResPacket::Deserialize(std::string_view text) {
     engine::Debug::LogWarning("Reply [" + packetName() + "] has no \"result\" object");
     return std::nullopt;
   }
+  const std::optional<std::int32_t> code = ReadCode(*resultValue);
+  if (!code) {
+    malformed = true;
+    isError = true;
+    engine::Debug::LogWarning("Reply [" + packetName() + "] has no numeric \"code\" in its \"result\"");
+    return std::nullopt;
+  }
   std::optional<JSONObject> result = root->GetObject("result");
-  errCode = result->GetInt("code");
+  errCode = *code;
   errMsg = result->GetStr("message");
   if (CheckError()) {
     if (IsSecondHost())
@@ -45,6 +55,15 @@ std::optional<JSONObject> ResPacket::Deserialize(std::string_view text) {
       ShowError();
   }
   return result;
+}
+
+std::optional<std::int32_t> ResPacket::ReadCode(const engine::json::Value& result) {
+  const engine::json::Value* code = result.Find("code");
+  if (!code || !code->IsNumber()) return std::nullopt;
+  const double n = code->AsNumber();
+  if (n != std::trunc(n) || n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+    return std::nullopt;
+  return static_cast<std::int32_t>(n);
 }
 
 bool ResPacket::CheckError() {

@@ -29,7 +29,7 @@ class ResPacket : public Packet, public std::enable_shared_from_this<ResPacket> 
   std::int32_t errCode = 0;
   std::string errMsg;
   bool isError = false;
-  // The reply was not a JSON object with a "result" object. Nothing was judged and no alert
+  // The reply was not a JSON object with a "result" object holding a numeric "code". Nothing was judged and no alert
   // shown; the transport treats it like a failed transfer.
   bool malformed = false;
   // Set once the reply has been handed to the transport, so it is never handed over twice.
@@ -39,6 +39,15 @@ class ResPacket : public Packet, public std::enable_shared_from_this<ResPacket> 
     requires std::is_base_of_v<ResPacket, T>
   static std::shared_ptr<T> Make(std::string_view text) {
     auto reply = std::make_shared<T>();
+    reply->Deserialize(text);
+    return reply;
+  }
+  // The same on another row, for a reply class read the same way on several rows. Never parse
+  // in a constructor: an error reply hands itself over, which needs the shared owner.
+  template <class T>
+    requires std::is_base_of_v<ResPacket, T> && std::is_constructible_v<T, const Protocol&>
+  static std::shared_ptr<T> Make(const Protocol& row, std::string_view text) {
+    auto reply = std::make_shared<T>(row);
     reply->Deserialize(text);
     return reply;
   }
@@ -55,6 +64,10 @@ class ResPacket : public Packet, public std::enable_shared_from_this<ResPacket> 
   // Reads "result", its "code" and "message", judges the code and shows the generic alert when
   // the code asks for one. Returns "result"; none for a malformed reply.
   std::optional<JSONObject> Deserialize(std::string_view text) override;
+
+  // The "code" of a "result" object: none when it is missing or not a whole number in range, so
+  // an unreadable code is never taken for success.
+  static std::optional<std::int32_t> ReadCode(const engine::json::Value& result);
 
   // Judges errCode for the host of the row: true when the generic alert is due. Every code but
   // the host's success code (0 on the main API, 1000 on the second) sets isError. On the main

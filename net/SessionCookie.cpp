@@ -1,14 +1,14 @@
 #include "net/SessionCookie.h"
 
+#include "net/ResPacket.h"
+
 bool SessionCookie::ShouldTake(UriType kind, bool hasSetCookie, const engine::json::Value& reply) {
   if (!IsOwnHost(kind) || !hasSetCookie) return false;
   const engine::json::Value* result = reply.Find("result");
   if (!result) return true;
   if (!result->IsObject()) return false;
-  // A missing or non-numeric code reads 0, as the reply accessors read it.
-  const engine::json::Value* code = result->Find("code");
-  double n = code ? code->AsNumber() : 0;
-  return static_cast<long long>(n) == 0;
+  // A missing or unreadable code is an error reply, as the reply reader judges it.
+  return ResPacket::ReadCode(*result) == 0;
 }
 
 std::optional<AuthSession> SessionCookie::Parse(std::string_view setCookie) {

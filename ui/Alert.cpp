@@ -127,13 +127,18 @@ void Alert::SetLandscapeScaler() {
 
 void Alert::OpenAlert(const std::string& title, const std::string& text, AlertAction alertAction, AlertType type,
                       OptionAction optionAction, const std::string& optionText) {
-  // An alert still open is being replaced: it answers "closed", so whoever waits on it goes on,
-  // and none of its button actions may run for the new one.
+  // Kept on purpose: an alert still open that is replaced answers "closed", so whoever waits on
+  // it goes on, and none of its button actions may run for the new one. An action that records
+  // or acts on that answer checks isReplacing().
   AlertAction replaced = std::exchange(_alertAction, nullptr);
   _optionAction = nullptr;
   OnButtonYesAction = nullptr;
   OnButtonNoAction = nullptr;
-  if (replaced) engine::Guarded([&] { replaced(false); });
+  if (replaced) {
+    _replacing = true;
+    engine::Guarded([&] { replaced(false); });
+    _replacing = false;
+  }
   ++shown_;
 
   // Listed once, on top, however often it is shown.

@@ -50,6 +50,9 @@ class Alert : public UIPopup {
   static engine::Routine WaitForAlert();
 
   static bool isOpened() { return _isOpened; }
+  // True while a replaced alert's action runs: its false means "not answered", which an action
+  // that records or acts on a "no" must tell apart.
+  static bool isReplacing() { return _replacing; }
 
   void Close() override;
 
@@ -84,6 +87,7 @@ class Alert : public UIPopup {
   static inline bool _isOpened = false;
   // Counts alerts shown and closes, so a handler can tell that its callback showed the next alert.
   static inline std::uint64_t shown_ = 0;
+  static inline bool _replacing = false;
   static inline std::uint64_t closed_ = 0;
 
   AlertAction _alertAction;

@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kPixelsPerUnit = 100.0f;
+// Covers and post pictures come from outside; a larger one is refused before it is decoded.
+constexpr int kMaxPictureSide = 4096;
 
 // Fetches an address (web or file://) into memory; the result is read once it is done.
 engine::WebRequest Fetch(const std::string& url) {
@@ -43,7 +45,7 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 
 // The decoded picture; none when the bytes are no picture the engine can read.
 std::shared_ptr<engine::Texture2D> Decode(const std::string& bytes, const std::string& name) {
-  std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::FromImage(Bytes(bytes), name);
+  std::shared_ptr<engine::Texture2D> texture = engine::Texture2D::FromImage(Bytes(bytes), name, kMaxPictureSide);
   if (!texture || texture->isPlaceholder()) return nullptr;
   return texture;
 }
@@ -56,7 +58,7 @@ void Show(engine::Image* image, const std::shared_ptr<engine::Texture2D>& textur
 }  // namespace
 
 ImageCache::UriParts ImageCache::SplitUri(std::string_view uri) {
-  // The query goes first: signed addresses carry "/" inside it.
+  // Kept on purpose: the query is split off first, as signed addresses carry "/" inside it.
   UriParts parts;
   const std::size_t query = uri.find('?');
   const std::string_view path = uri.substr(0, query);

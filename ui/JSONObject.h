@@ -174,7 +174,8 @@ class JSONObject {
   // engine::FormatError.
   engine::DateTime GetDate(std::string_view key) const;
 
-  // A number names the member with that value; a text names a member by its declared name,
+  // Kept on purpose: the backend sends some enums as numbers and some as padded texts, so a number
+  // names the member with that value and a text names a member by its declared name,
   // upper-cased first when asked. A missing key gives the zero value silently; any other failure
   // logs "Enum Parse Error: " at error level and gives the zero value.
   template <class E>

@@ -93,7 +93,8 @@ engine::Routine UIPopup::ScaleClose() {
 engine::Routine UIPopup::PositionClose() {
   engine::Transform* t = transform();
   engine::Vector3 rest = hasRest_ ? restPosition_ : t->localPosition();
-  // One screen height in the parent's units, so the popup leaves the screen whatever the canvas scale.
+  // Kept on purpose: it slides from where it rests down by one screen height in the parent's
+  // units, so the popup leaves the screen whatever the canvas scale.
   float drop = static_cast<float>(engine::Canvas::screenHeight());
   if (engine::Transform* parent = t->parent()) {
     float ps = parent->lossyScale().y;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/AssetManager.h"
 #include "app/BookStamp.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -110,8 +111,15 @@ bool Utils::CheckDownBook(const std::filesystem::path& packagePath, const engine
   if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
   // The stamp written when unpacking finished says when the book was made; a folder without one
   // holds no complete book.
+  // A book being downloaded or unpacked is not there yet, and its folder is the downloader's.
+  if (AssetManager::IsFilling(folder)) return false;
   if (auto madeAt = BookStamp::MadeAt(folder); madeAt && *madeAt >= resDate) return true;
   std::filesystem::remove_all(folder, ec);
+  if (ec) {
+    // Offering the download again would only fail in the same folder.
+    engine::Debug::LogWarning("Book folder \"" + folder.string() + "\" not removed: " + ec.message());
+    return true;
+  }
   return false;
 }
 
@@ -300,9 +308,7 @@ std::string Utils::DecodeJWT(std::string_view token) {
     from = dot + 1;
   }
   if (parts.size() < 3) return "";
-  std::string payload(parts[1]);
-  while (payload.size() % 4 != 0) payload += '=';
-  auto decoded = engine::Base64::DecodeUrl(payload);
+  auto decoded = engine::Base64::DecodeUrl(parts[1]);
   if (!decoded) throw std::invalid_argument("DecodeJWT: the payload is not base64url");
   return std::string(decoded->begin(), decoded->end());
 }

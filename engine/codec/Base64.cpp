@@ -2,42 +2,49 @@
 
 #include <openssl/evp.h>
 
+#include <array>
+
 namespace engine {
 
 namespace {
 
-bool IsStandardChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-         c == '/';
+using Bytes = CodecResult<std::vector<uint8_t>>;
+
+constexpr std::string_view kStandard = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kUrl = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+constexpr std::array<int8_t, 256> Table(std::string_view alphabet) {
+  std::array<int8_t, 256> t{};
+  for (auto& v : t) v = -1;
+  for (size_t i = 0; i < alphabet.size(); ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
+  return t;
 }
 
-// Checks a padded standard text and gives how many '=' end it, or -1 with the reason.
-int CheckPadded(std::string_view text, std::string& reason) {
-  if (text.size() % 4 != 0) {
-    reason = "Base64 length " + std::to_string(text.size()) + " is not a multiple of 4";
-    return -1;
-  }
-  size_t padding = 0;
-  while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
-  for (size_t i = 0; i < text.size() - padding; ++i) {
-    if (!IsStandardChar(text[i])) {
-      reason = text[i] == '=' ? "Base64 padding before the end at offset " + std::to_string(i)
-                              : "bad Base64 character at offset " + std::to_string(i);
-      return -1;
+// Decodes unpadded symbols of one alphabet. Only one spelling of each byte string is accepted:
+// the bits past the last whole byte must be zero, so "QR" does not read as "QQ".
+Bytes DecodeSymbols(std::string_view text, const std::array<int8_t, 256>& table, const char* name) {
+  if (text.size() % 4 == 1)
+    return Bytes::Fail(std::string(name) + " length " + std::to_string(text.size()) + " is impossible");
+  std::vector<uint8_t> out;
+  out.reserve(text.size() / 4 * 3 + 2);
+  uint32_t acc = 0;
+  int bits = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int8_t v = table[static_cast<unsigned char>(text[i])];
+    if (v < 0) {
+      return Bytes::Fail(text[i] == '=' ? std::string(name) + " padding before the end at offset " + std::to_string(i)
+                                        : "bad " + std::string(name) + " character at offset " + std::to_string(i));
+    }
+    acc = (acc << 6) | static_cast<uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<uint8_t>(acc >> bits));
+      acc &= (1u << bits) - 1;
     }
   }
-  return static_cast<int>(padding);
-}
-
-CodecResult<std::vector<uint8_t>> DecodeChecked(std::string_view text, int padding) {
-  std::vector<uint8_t> out(text.size() / 4 * 3);
-  if (text.empty()) return CodecResult<std::vector<uint8_t>>::Ok(std::move(out));
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size()));
-  if (n < 0 || static_cast<size_t>(n) != out.size())
-    return CodecResult<std::vector<uint8_t>>::Fail("Base64 text does not decode");
-  out.resize(out.size() - static_cast<size_t>(padding));  // the decoder counts padding as zero bytes
-  return CodecResult<std::vector<uint8_t>>::Ok(std::move(out));
+  if (acc != 0) return Bytes::Fail(std::string(name) + " text has non-zero bits after its last byte");
+  return Bytes::Ok(std::move(out));
 }
 
 }  // namespace
@@ -55,10 +62,16 @@ std::string Base64::Encode(std::string_view data) {
 }
 
 CodecResult<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
-  std::string reason;
-  int padding = CheckPadded(text, reason);
-  if (padding < 0) return CodecResult<std::vector<uint8_t>>::Fail(reason);
-  return DecodeChecked(text, padding);
+  static constexpr auto kTable = Table(kStandard);
+  if (text.size() % 4 != 0)
+    return Bytes::Fail("Base64 length " + std::to_string(text.size()) + " is not a multiple of 4");
+  // Exactly the padding the length needs: one '=' after three symbols, two after two.
+  size_t padding = 0;
+  while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+  const std::string_view symbols = text.substr(0, text.size() - padding);
+  if (padding > 0 && symbols.size() % 4 != 4 - padding)
+    return Bytes::Fail("Base64 padding does not match the length");
+  return DecodeSymbols(symbols, kTable, "Base64");
 }
 
 std::string Base64::EncodeUrl(std::span<const uint8_t> data) {
@@ -76,23 +89,8 @@ std::string Base64::EncodeUrl(std::string_view data) {
 }
 
 CodecResult<std::vector<uint8_t>> Base64::DecodeUrl(std::string_view text) {
-  std::string standard;
-  standard.reserve(text.size() + 3);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '+' || c == '/')
-      return CodecResult<std::vector<uint8_t>>::Fail("bad base64url character at offset " + std::to_string(i));
-    standard.push_back(c == '-' ? '+' : c == '_' ? '/' : c);
-  }
-  if (standard.size() % 4 == 1)
-    return CodecResult<std::vector<uint8_t>>::Fail("base64url length " + std::to_string(text.size()) +
-                                                   " is impossible");
-  // Without padding only lengths 2 and 3 mod 4 need it; a text that already has it keeps it.
-  if (standard.find('=') == std::string::npos) standard.append((4 - standard.size() % 4) % 4, '=');
-  std::string reason;
-  int padding = CheckPadded(standard, reason);
-  if (padding < 0) return CodecResult<std::vector<uint8_t>>::Fail(reason);
-  return DecodeChecked(standard, padding);
+  static constexpr auto kTable = Table(kUrl);
+  return DecodeSymbols(text, kTable, "base64url");
 }
 
 }  // namespace engine

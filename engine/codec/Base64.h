@@ -11,8 +11,9 @@
 namespace engine {
 
 // Base64 of RFC 4648: the standard alphabet with '=' padding, and the URL-safe alphabet without
-// padding that signed tokens use. Decoding is strict: any character outside the alphabet
-// (whitespace included), misplaced padding or an impossible length is an error.
+// padding that signed tokens use. Decoding is strict, so each byte string has one spelling: any
+// character outside the alphabet (whitespace included), padding other than what the length needs,
+// non-zero bits after the last byte or an impossible length is an error.
 class Base64 {
  public:
   static std::string Encode(std::span<const uint8_t> data);
@@ -21,7 +22,7 @@ class Base64 {
 
   static std::string EncodeUrl(std::span<const uint8_t> data);
   static std::string EncodeUrl(std::string_view data);
-  // Padding is optional here: a token part may or may not carry it.
+  // No padding: a token part that carries '=' is refused.
   static CodecResult<std::vector<uint8_t>> DecodeUrl(std::string_view text);
 };
 

@@ -118,37 +118,49 @@ ZipExtractor::Progress ZipExtractor::ExtractRemaining() {
   return CurrentProgress();
 }
 
-void ZipExtractor::Skip(size_t position, std::string reason) {
-  report_.skipped.push_back({position, archive_.Entries()[position].name, std::move(reason)});
+void ZipExtractor::Skip(size_t position, std::string reason, bool leadsOutside) {
+  report_.skipped.push_back({position, archive_.Entries()[position].name, std::move(reason), leadsOutside});
 }
 
 ZipExtractor::EntryOutcome ZipExtractor::HandleEntry(size_t position) {
   const ZipEntry& entry = archive_.Entries()[position];
   if (entry.isSymlink) {
-    Skip(position, "symbolic link entry");
+    Skip(position, "symbolic link entry", true);
     return EntryOutcome::Skipped;
   }
   std::string_view name = entry.name;
   if (entry.isDirectory && !name.empty() && name.back() == '/') name.remove_suffix(1);
   SafePathResult path = SafePath::JoinForWrite(target_, name);
   if (!path) {
-    Skip(position, path.reason);
+    Skip(position, path.reason, true);
     return EntryOutcome::Skipped;
   }
   std::string reason;
+  bool leadsOutside = false;
   const fs::path& dir = entry.isDirectory ? *path.path : path.path->parent_path();
-  if (!MakeDirectories(dir, reason)) {
-    Skip(position, reason);
+  std::vector<fs::path> made;
+  if (!MakeDirectories(dir, reason, made, leadsOutside)) {
+    RemoveMade(made);
+    Skip(position, reason, leadsOutside);
     return EntryOutcome::Skipped;
   }
   if (entry.isDirectory) {
     ++report_.directoriesCreated;
     return EntryOutcome::Directory;
   }
-  return WriteFile(position, *path.path);
+  const EntryOutcome outcome = WriteFile(position, *path.path);
+  // Folders made only for a file that was then not written would stay behind empty.
+  if (outcome == EntryOutcome::Skipped || outcome == EntryOutcome::Failed) RemoveMade(made);
+  return outcome;
 }
 
-bool ZipExtractor::MakeDirectories(const fs::path& dir, std::string& reason) {
+void ZipExtractor::RemoveMade(const std::vector<fs::path>& made) {
+  // Deepest first; rmdir leaves a folder that something else has meanwhile been put into.
+  for (auto it = made.rbegin(); it != made.rend(); ++it) ::rmdir(it->c_str());
+}
+
+bool ZipExtractor::MakeDirectories(const fs::path& dir, std::string& reason, std::vector<fs::path>& made,
+                                   bool& leadsOutside) {
   const fs::path rel = dir.lexically_relative(target_);
   fs::path walk = target_;
   for (const fs::path& part : rel) {
@@ -160,7 +172,9 @@ bool ZipExtractor::MakeDirectories(const fs::path& dir, std::string& reason) {
         reason = "cannot inspect \"" + walk.string() + "\": " + ErrnoText(errno);
         return false;
       }
-      if (::mkdir(walk.c_str(), 0755) != 0 && errno != EEXIST) {
+      if (::mkdir(walk.c_str(), 0755) == 0) {
+        made.push_back(walk);
+      } else if (errno != EEXIST) {
         reason = "cannot create folder \"" + walk.string() + "\": " + ErrnoText(errno);
         return false;
       }
@@ -170,6 +184,7 @@ bool ZipExtractor::MakeDirectories(const fs::path& dir, std::string& reason) {
       }
     }
     if (S_ISLNK(st.st_mode)) {
+      leadsOutside = true;
       reason = "\"" + walk.string() + "\" is a symbolic link";
       return false;
     }
@@ -191,8 +206,10 @@ ZipExtractor::EntryOutcome ZipExtractor::WriteFile(size_t position, const fs::pa
   FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (file.Get() < 0) {
     const int error = errno;
-    Skip(position, error == ELOOP ? "\"" + path.string() + "\" is a symbolic link"
-                                  : "cannot create \"" + path.string() + "\": " + ErrnoText(error));
+    Skip(position,
+         error == ELOOP ? "\"" + path.string() + "\" is a symbolic link"
+                        : "cannot create \"" + path.string() + "\": " + ErrnoText(error),
+         error == ELOOP);
     return EntryOutcome::Skipped;
   }
   auto discard = [&] {

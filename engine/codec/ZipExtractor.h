@@ -25,6 +25,9 @@ struct ZipSkipped {
   size_t position = 0;  // index into ZipArchive::Entries()
   std::string name;
   std::string reason;
+  // The entry would have led outside the target folder (an unsafe name, a link entry, a link in
+  // its way). Any other skip means the package is damaged or could not be written in full.
+  bool leadsOutside = false;
 };
 
 // Unpacks an archive into a target folder. Every entry name goes through SafePath: names that
@@ -89,8 +92,11 @@ class ZipExtractor {
   enum class EntryOutcome { Written, Directory, Skipped, Failed };
   EntryOutcome HandleEntry(size_t position);
   EntryOutcome WriteFile(size_t position, const std::filesystem::path& path);
-  bool MakeDirectories(const std::filesystem::path& dir, std::string& reason);
-  void Skip(size_t position, std::string reason);
+  // Creates the missing folders of dir, adding each one it made to made.
+  bool MakeDirectories(const std::filesystem::path& dir, std::string& reason, std::vector<std::filesystem::path>& made,
+                       bool& leadsOutside);
+  static void RemoveMade(const std::vector<std::filesystem::path>& made);
+  void Skip(size_t position, std::string reason, bool leadsOutside = false);
 
   ZipArchive archive_;
   std::filesystem::path target_;

@@ -1,12 +1,8 @@
 #include "engine/gui/FontLibrary.h"
 
-#include <fcntl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <simdjson.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,10 +11,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/device/Process.h"
 #include "engine/runtime/Debug.h"
 #include "engine/scene/Resources.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -35,44 +30,6 @@ bool SameName(std::string_view a, std::string_view b) {
 bool PlainName(std::string_view n) {
   return !n.empty() && n != "." && n != ".." && n.find_first_of("/\\") == std::string_view::npos &&
          n.find('\0') == std::string_view::npos;
-}
-
-// Runs a program (looked up on PATH, arguments passed as they are, no shell) and returns what it
-// wrote to standard output, or nothing when it could not run or failed.
-std::optional<std::string> RunCapture(const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return std::nullopt;
-  }
-  std::string out;
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n > 0) {
-      if (out.size() < (1u << 16)) out.append(buf, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(fds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return out;
 }
 
 std::vector<std::string> Split(std::string_view s, char sep) {

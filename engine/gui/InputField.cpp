@@ -4,7 +4,12 @@
 #include <string_view>
 
 #include "engine/gui/EventSystem.h"
+#include "engine/gui/RectMask2D.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/TextLayout.h"
 #include "engine/gui/Utf8.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/window/TextComposition.h"
 
 namespace engine {
 
@@ -168,7 +173,12 @@ void InputField::SetCaretPosition(int pos) {
 }
 
 std::string InputField::displayText() const {
-  if (contentType_ != InputContentType::Password) return text_;
+  if (contentType_ != InputContentType::Password) {
+    const std::string& composing = TextComposition::text();
+    if (!focused_ || readOnly_ || composing.empty()) return text_;
+    const std::size_t at = Utf8::ByteOffset(text_, static_cast<std::size_t>(std::max(caret_, 0)));
+    return text_.substr(0, at) + composing + text_.substr(at);
+  }
   std::string out;
   std::size_t n = Utf8::CountCodePoints(text_);
   out.reserve(n * asteriskChar_.size());
@@ -294,7 +304,82 @@ void InputField::OnEnable() {
 
 void InputField::OnDisable() {
   DeactivateInputField();
+  if (GameObject* caret = caret_object_.get()) caret->SetActive(false);
   Selectable::OnDisable();
+}
+
+void InputField::LateUpdate() {
+  // The composition changes outside the field's own events.
+  if (focused_) UpdateLabel();
+  UpdateCaret();
+}
+
+void InputField::UpdateCaret() {
+  Text* t = textComponent_.get();
+  const bool show = focused_ && !readOnly_ && t && t->gameObject()->activeInHierarchy();
+  if (t && !multiLine()) {
+    auto* textRect = static_cast<RectTransform*>(t->transform());
+    if (!restKnown_) {
+      // One line that runs on past the field's edge, clipped by it, instead of wrapping.
+      textRest_ = textRect->anchoredPosition();
+      restKnown_ = true;
+      t->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+      if (!gameObject()->GetComponent<RectMask2D>()) gameObject()->AddComponent<RectMask2D>();
+    }
+    if (!show && scroll_ != 0) {
+      scroll_ = 0;
+      textRect->SetAnchoredPosition(textRest_);
+    }
+  }
+  if (!show) {
+    if (GameObject* caret = caret_object_.get()) caret->SetActive(false);
+    return;
+  }
+  GameObject* caret = caret_object_.get();
+  if (!caret) {
+    caret = GameObject::CreateWith<RectTransform>("Caret", t->gameObject());
+    caret->AddComponent<Graphic>()->SetRaycastTarget(false);
+    caret_object_ = caret;
+  }
+  caret->SetActive(true);
+  const int composing = TextComposition::text().empty() ? 0 : TextComposition::cursor();
+  const int index = caret_ + (contentType_ == InputContentType::Password ? 0 : composing);
+  const TextLayout& layout = t->layout();
+  const float lineHeight = static_cast<float>(t->fontSize()) * 1.2f;
+  const Rect r = static_cast<RectTransform*>(t->transform())->rect();
+  // Where the text would start on an empty line, by the label's alignment.
+  const int column = static_cast<int>(t->alignment()) % 3;
+  float x = column == 0 ? 0.0f : column == 1 ? r.width / 2 : r.width;
+  const int row = static_cast<int>(t->alignment()) / 3;
+  float top = row == 0 ? 0.0f : row == 1 ? (r.height - lineHeight) / 2 : r.height - lineHeight;
+  float height = lineHeight;
+  const TextGlyph* after = nullptr;
+  const TextGlyph* before = nullptr;
+  for (const TextGlyph& g : layout.glyphs()) {
+    if (g.characterIndex == index) after = &g;
+    if (g.characterIndex == index - 1) before = &g;
+  }
+  const TextGlyph* at = after ? after : before;
+  if (at) {
+    x = after ? after->position.x : before->position.x + before->advance;
+    if (at->line >= 0 && at->line < static_cast<int>(layout.lines().size())) {
+      top = layout.lines()[at->line].top;
+      height = layout.lines()[at->line].height;
+    }
+  }
+  if (!multiLine()) {
+    // Slide just enough to keep the caret inside the field.
+    const float before = scroll_;
+    if (x - scroll_ > r.width) scroll_ = x - r.width;
+    if (x - scroll_ < 0) scroll_ = x;
+    if (layout.width() <= r.width) scroll_ = 0;
+    if (scroll_ != before)
+      static_cast<RectTransform*>(t->transform())->SetAnchoredPosition({textRest_.x - scroll_, textRest_.y});
+  }
+  auto* rt = static_cast<RectTransform*>(caret->transform());
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetRectValues({0, 1}, {0, 1}, {x, -(top + height / 2)}, {2, height});
+  if (auto* mark = caret->GetComponent<Graphic>()) mark->SetColor(t->color());
 }
 
 }  // namespace engine

@@ -77,8 +77,12 @@ class InputField : public Selectable,
   // Where typed text goes, in code points from the start.
   int caretPosition() const { return caret_; }
   void SetCaretPosition(int pos);
-  // What the text component shows (the mask for a password).
+  // What the text component shows (the mask for a password), with the input method's
+  // uncommitted text at the caret while focused.
   std::string displayText() const;
+  // The caret mark, a thin bar in the text's colour, shown while the field is focused; none
+  // before the field was first focused.
+  GameObject* caretObject() const { return caret_object_.get(); }
 
   // Focuses the field (and selects it) as a press would.
   void ActivateInputField();
@@ -99,6 +103,7 @@ class InputField : public Selectable,
 
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   // The character to store for ch typed at code point pos of text, or 0 to refuse it.
@@ -108,6 +113,8 @@ class InputField : public Selectable,
   void Assign(std::string value, bool notify);
   void Store(const std::u32string& text, bool notify);
   void UpdateLabel();
+  // Places the caret mark after the character before the caret, in the text's own layout.
+  void UpdateCaret();
   TouchScreenKeyboardType KeyboardType() const;
 
   std::string text_;
@@ -122,6 +129,12 @@ class InputField : public Selectable,
 
   bool focused_ = false;
   int caret_ = 0;
+  Ref<GameObject> caret_object_;
+  // A single line longer than the field slides left so that the caret stays in view; the
+  // label's own place is kept to slide back to.
+  float scroll_ = 0;
+  bool restKnown_ = false;
+  Vector2 textRest_;
 };
 
 }  // namespace engine

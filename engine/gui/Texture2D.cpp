@@ -1,11 +1,14 @@
 #include "engine/gui/Texture2D.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
+// jpeglib.h needs the standard I/O declarations first.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <csetjmp>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -27,38 +30,11 @@ bool IsPng(std::span<const std::uint8_t> b) {
 
 bool IsJpeg(std::span<const std::uint8_t> b) { return b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
 
-bool SizeAllowed(long long w, long long h) {
-  return w > 0 && h > 0 && w <= Texture2D::kMaxSide && h <= Texture2D::kMaxSide;
-}
+bool SizeAllowed(long long w, long long h, int maxSide) { return w > 0 && h > 0 && w <= maxSide && h <= maxSide; }
 
-// Reads the frame size from a JPEG's start-of-frame segment without decoding, so an absurd
-// declared size is refused before the decoder allocates for it.
-std::optional<std::pair<int, int>> JpegSize(std::span<const std::uint8_t> b) {
-  std::size_t p = 2;
-  while (p + 4 <= b.size()) {
-    if (b[p] != 0xFF) return std::nullopt;
-    const std::uint8_t marker = b[p + 1];
-    if (marker == 0xFF) {  // fill byte
-      ++p;
-      continue;
-    }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-      p += 2;
-      continue;
-    }
-    const std::size_t len = (static_cast<std::size_t>(b[p + 2]) << 8) | b[p + 3];
-    if (len < 2) return std::nullopt;
-    const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (sof) {
-      if (p + 9 > b.size() || len < 7) return std::nullopt;
-      const int h = (b[p + 5] << 8) | b[p + 6];
-      const int w = (b[p + 7] << 8) | b[p + 8];
-      return std::make_pair(w, h);
-    }
-    if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // scan data before any frame
-    p += 2 + len;
-  }
-  return std::nullopt;
+std::string TooLarge(long long w, long long h, int maxSide) {
+  return "picture too large (" + std::to_string(w) + "x" + std::to_string(h) + ", sides up to " +
+         std::to_string(maxSide) + ")";
 }
 
 struct Decoded {
@@ -67,7 +43,7 @@ struct Decoded {
   std::string error;
 };
 
-Decoded DecodePng(std::span<const std::uint8_t> bytes) {
+Decoded DecodePng(std::span<const std::uint8_t> bytes, int maxSide) {
   Decoded out;
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -77,8 +53,8 @@ Decoded DecodePng(std::span<const std::uint8_t> bytes) {
     png_image_free(&image);
     return out;
   }
-  if (!SizeAllowed(image.width, image.height)) {
-    out.error = "picture too large (" + std::to_string(image.width) + "x" + std::to_string(image.height) + ")";
+  if (!SizeAllowed(image.width, image.height, maxSide)) {
+    out.error = TooLarge(image.width, image.height, maxSide);
     png_image_free(&image);
     return out;
   }
@@ -95,44 +71,78 @@ Decoded DecodePng(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-Decoded DecodeJpeg(std::span<const std::uint8_t> bytes) {
+// libjpeg reports errors through a callback that must not return; it jumps back to the decode.
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info) {
+  auto* err = reinterpret_cast<JpegError*>(info->err);
+  (*info->err->format_message)(info, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+void JpegQuiet(j_common_ptr, int) {}
+
+// Only plain data crosses the jump: the pixel buffer is allocated by the caller once the header
+// has been read and checked, so nothing with a destructor lives between setjmp and longjmp.
+struct JpegRun {
+  jpeg_decompress_struct info;
+  JpegError err;
+  int width = 0, height = 0;
+};
+
+bool JpegReadHeader(JpegRun& run, std::span<const std::uint8_t> bytes) {
+  run.info.err = jpeg_std_error(&run.err.mgr);
+  run.err.mgr.error_exit = JpegFail;
+  run.err.mgr.emit_message = JpegQuiet;
+  run.err.message[0] = '\0';
+  if (setjmp(run.err.jump)) return false;
+  jpeg_create_decompress(&run.info);
+  jpeg_mem_src(&run.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&run.info, TRUE);
+  run.width = static_cast<int>(run.info.image_width);
+  run.height = static_cast<int>(run.info.image_height);
+  return true;
+}
+
+bool JpegReadPixels(JpegRun& run, std::uint8_t* out) {
+  if (setjmp(run.err.jump)) return false;
+  run.info.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&run.info);
+  if (run.info.output_width != static_cast<JDIMENSION>(run.width) ||
+      run.info.output_height != static_cast<JDIMENSION>(run.height) || run.info.output_components != 4) {
+    std::snprintf(run.err.message, sizeof run.err.message, "unexpected decoder output");
+    return false;
+  }
+  const std::size_t stride = static_cast<std::size_t>(run.width) * 4;
+  while (run.info.output_scanline < run.info.output_height) {
+    JSAMPROW row = out + run.info.output_scanline * stride;
+    jpeg_read_scanlines(&run.info, &row, 1);
+  }
+  jpeg_finish_decompress(&run.info);
+  return true;
+}
+
+Decoded DecodeJpeg(std::span<const std::uint8_t> bytes, int maxSide) {
   Decoded out;
-  auto size = JpegSize(bytes);
-  if (!size) {
-    out.error = "no JPEG frame header";
-    return out;
+  JpegRun run;
+  std::memset(&run.info, 0, sizeof run.info);
+  const bool header = JpegReadHeader(run, bytes);
+  if (header && !SizeAllowed(run.width, run.height, maxSide)) {
+    out.error = TooLarge(run.width, run.height, maxSide);
+  } else if (header) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(run.width) * run.height * 4);
+    if (JpegReadPixels(run, pixels.data())) {
+      out.width = run.width;
+      out.height = run.height;
+      out.rgba = std::move(pixels);
+    }
   }
-  if (!SizeAllowed(size->first, size->second)) {
-    out.error = "picture too large (" + std::to_string(size->first) + "x" + std::to_string(size->second) + ")";
-    return out;
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) {
-    out.error = SDL_GetError();
-    return out;
-  }
-  SDL_Surface* surface = IMG_LoadTyped_RW(rw, 1, "JPG");
-  if (!surface) {
-    out.error = IMG_GetError();
-    return out;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(surface);
-  if (!rgba) {
-    out.error = SDL_GetError();
-    return out;
-  }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < out.height; ++y) {
-    std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * out.width * 4,
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(out.width) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (out.rgba.empty() && out.error.empty()) out.error = std::string("JPEG: ") + run.err.message;
+  jpeg_destroy_decompress(&run.info);
   return out;
 }
 
@@ -150,10 +160,10 @@ Texture2D::Texture2D(int width, int height) { Reinitialize(width, height); }
 
 std::shared_ptr<Texture2D> Texture2D::Create(int width, int height) { return std::make_shared<Texture2D>(width, height); }
 
-std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const std::uint8_t> bytes, std::string name) {
+std::shared_ptr<Texture2D> Texture2D::FromImage(std::span<const std::uint8_t> bytes, std::string name, int maxSide) {
   auto t = std::make_shared<Texture2D>();
   t->name = std::move(name);
-  t->LoadImage(bytes);
+  t->LoadImage(bytes, maxSide);
   return t;
 }
 
@@ -197,14 +207,27 @@ void Texture2D::Assign(int w, int h, std::vector<std::uint8_t> rgba) {
   ++revision_;
 }
 
-bool Texture2D::LoadImage(std::string_view bytes) {
-  return LoadImage(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+bool Texture2D::LoadImage(std::string_view bytes, int maxSide) {
+  return LoadImage(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                   maxSide);
 }
 
-bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+namespace {
+std::atomic<int> g_maxSide{Texture2D::kMaxSide};
+}  // namespace
+
+void Texture2D::SetMaxSide(int side) { g_maxSide = std::clamp(side, 1, kMaxSide); }
+
+int Texture2D::MaxSide() { return g_maxSide; }
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes, int maxSide) {
+  if (maxSide <= 0) maxSide = MaxSide();
+  maxSide = std::min(maxSide, kMaxSide);
   Decoded d;
-  if (IsPng(bytes)) d = DecodePng(bytes);
-  else if (IsJpeg(bytes)) d = DecodeJpeg(bytes);
+  // Only these two formats, each by its own signature and its own decoder: nothing is left to
+  // guess the format from the content.
+  if (IsPng(bytes)) d = DecodePng(bytes, maxSide);
+  else if (IsJpeg(bytes)) d = DecodeJpeg(bytes, maxSide);
   else d.error = bytes.empty() ? "no data" : "neither PNG nor JPEG";
   if (d.rgba.empty()) {
     MakePlaceholder();

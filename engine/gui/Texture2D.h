@@ -29,8 +29,12 @@ class Texture2D {
  public:
   // Width and height of the stand-in shown for data that is not a decodable picture.
   static constexpr int kPlaceholderSize = 8;
-  // Pictures larger than this on either side are refused rather than allocated.
+  // No texture is larger than this on either side.
   static constexpr int kMaxSide = 16384;
+  // Decoded pictures larger than this on either side are refused rather than allocated, unless
+  // the caller names its own bound (the app sets this from its settings).
+  static void SetMaxSide(int side);
+  static int MaxSide();
 
   // The placeholder (8 x 8) until something is loaded.
   Texture2D();
@@ -39,7 +43,8 @@ class Texture2D {
 
   static std::shared_ptr<Texture2D> Create(int width, int height);
   // Decodes a PNG or JPEG; undecodable data yields the placeholder (and a warning).
-  static std::shared_ptr<Texture2D> FromImage(std::span<const std::uint8_t> bytes, std::string name = {});
+  static std::shared_ptr<Texture2D> FromImage(std::span<const std::uint8_t> bytes, std::string name = {},
+                                              int maxSide = 0);
   // Reads and decodes a file; a missing file also yields the placeholder.
   static std::shared_ptr<Texture2D> FromFile(const std::filesystem::path& path);
 
@@ -50,10 +55,12 @@ class Texture2D {
   FilterMode filterMode = FilterMode::Bilinear;
   TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
-  // Replaces the contents with the decoded picture (PNG, JPEG, or anything SDL_image reads).
-  // Undecodable bytes leave the placeholder, log a warning and return false.
-  bool LoadImage(std::span<const std::uint8_t> bytes);
-  bool LoadImage(std::string_view bytes);
+  // Replaces the contents with the decoded picture: PNG or JPEG only, told apart by their
+  // signatures. Its size is checked before any pixels are decoded: a side above maxSide (0: the
+  // MaxSide() setting) is refused. Anything else leaves the placeholder, logs a warning and
+  // returns false.
+  bool LoadImage(std::span<const std::uint8_t> bytes, int maxSide = 0);
+  bool LoadImage(std::string_view bytes, int maxSide = 0);
   // PNG file bytes of the current pixels (empty only if encoding itself fails).
   std::vector<std::uint8_t> EncodeToPNG() const;
   // Whether the contents are the stand-in for undecodable data.

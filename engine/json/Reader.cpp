@@ -384,7 +384,8 @@ ParseResult Reader::Parse(std::string_view json) {
     buffer_.reset(new char[needed]);
     capacity_ = needed;
   }
-  std::memcpy(buffer_.get(), json.data(), json.size());
+  // An empty view may carry a null pointer, which memcpy must never see.
+  if (!json.empty()) std::memcpy(buffer_.get(), json.data(), json.size());
   std::memset(buffer_.get() + json.size(), 0, simdjson::SIMDJSON_PADDING);
 
   od::document doc;

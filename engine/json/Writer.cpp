@@ -134,11 +134,33 @@ void AppendText(std::string& out, std::string_view text, TextForm form) {
   out += '"';
 }
 
+// The shortest text that reads back to the same double, so a document written and read again
+// keeps its numbers; -0 keeps its sign, and a whole number within 64 bits is written with all
+// its digits rather than in exponent form.
+void AppendJsonNumber(std::string& out, double n) {
+  if (!std::isfinite(n)) {
+    out += "null";
+    return;
+  }
+  char buf[40];
+  std::to_chars_result r;
+  if (n == std::trunc(n) && std::fabs(n) < 9223372036854775808.0) {
+    if (n == 0 && std::signbit(n)) {
+      out += "-0";
+      return;
+    }
+    r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(n));
+  } else {
+    r = std::to_chars(buf, buf + sizeof buf, n);
+  }
+  out.append(buf, r.ptr);
+}
+
 void WriteValue(std::string& out, const Value& value) {
   switch (value.GetKind()) {
     case Kind::Null: out += "null"; return;
     case Kind::Bool: out += value.AsBool() ? "true" : "false"; return;
-    case Kind::Number: AppendNumber(out, value.AsNumber()); return;
+    case Kind::Number: AppendJsonNumber(out, value.AsNumber()); return;
     case Kind::String: AppendText(out, value.StoredText(), value.IsRawText() ? TextForm::Raw : TextForm::Plain); return;
     case Kind::Array: {
       out += '[';

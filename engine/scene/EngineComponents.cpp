@@ -13,6 +13,7 @@
 #include "engine/gui/ToggleGroup.h"
 #include "engine/runtime/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ void RegisterEngineComponents() {
   ComponentRegistry::Register<InputField>("InputField");
   ComponentRegistry::Register<ScrollRect>("ScrollRect");
   ComponentRegistry::Register<Slider>("Slider");
+  ComponentRegistry::Register<VideoPlayer>("VideoPlayer");
   ComponentRegistry::Register<Scrollbar>("Scrollbar");
   ComponentRegistry::Register<PointerRelay>("PointerRelay");
   ComponentRegistry::Register<Dropdown>("Dropdown");

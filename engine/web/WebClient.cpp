@@ -16,6 +16,8 @@ namespace engine {
 struct WebClient::Handles {
   CURLM* multi = nullptr;
   CURLSH* share = nullptr;
+  // The same caches without the cookie store, for requests that keep their own cookies.
+  CURLSH* plainShare = nullptr;
   // Attached to the share only to reach its cookie store.
   CURL* cookies = nullptr;
 };
@@ -34,17 +36,21 @@ WebClient::WebClient() : handles_(std::make_unique<Handles>()) {
   InitCurlOnce();
   handles_->multi = curl_multi_init();
   handles_->share = curl_share_init();
+  handles_->plainShare = curl_share_init();
   handles_->cookies = curl_easy_init();
-  if (!handles_->multi || !handles_->share || !handles_->cookies) {
+  if (!handles_->multi || !handles_->share || !handles_->plainShare || !handles_->cookies) {
     if (handles_->cookies) curl_easy_cleanup(handles_->cookies);
     if (handles_->multi) curl_multi_cleanup(handles_->multi);
     if (handles_->share) curl_share_cleanup(handles_->share);
+    if (handles_->plainShare) curl_share_cleanup(handles_->plainShare);
     throw std::runtime_error("libcurl could not create a web client");
   }
   // Everything runs on the main thread, so the share needs no lock callbacks.
   curl_share_setopt(handles_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
   curl_share_setopt(handles_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
   curl_share_setopt(handles_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  curl_share_setopt(handles_->plainShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  curl_share_setopt(handles_->plainShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   curl_easy_setopt(handles_->cookies, CURLOPT_SHARE, handles_->share);
   curl_easy_setopt(handles_->cookies, CURLOPT_COOKIEFILE, "");
 }
@@ -55,6 +61,7 @@ WebClient::~WebClient() {
   curl_easy_cleanup(handles_->cookies);
   curl_multi_cleanup(handles_->multi);
   curl_share_cleanup(handles_->share);
+  curl_share_cleanup(handles_->plainShare);
 }
 
 WebClient& WebClient::Shared() {
@@ -92,13 +99,24 @@ void WebClient::SetConnectTimeout(double seconds) {
   connectTimeoutSeconds_ = seconds;
 }
 
+void WebClient::SetMaxBodyBytes(std::size_t bytes) {
+  if (bytes == 0) throw std::invalid_argument("the reply body limit must be above 0");
+  maxBodyBytes_ = bytes;
+}
+
 void WebClient::ClearCookies() { curl_easy_setopt(handles_->cookies, CURLOPT_COOKIELIST, "ALL"); }
 
-void WebClient::Configure(void* easyHandle) const {
+void WebClient::Configure(void* easyHandle, bool cookieStore) const {
   CURL* e = static_cast<CURL*>(easyHandle);
-  curl_easy_setopt(e, CURLOPT_SHARE, handles_->share);
-  curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // turns the cookie engine on, on the shared store
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // every decoding this libcurl has
+  if (cookieStore) {
+    curl_easy_setopt(e, CURLOPT_SHARE, handles_->share);
+    curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");  // turns the cookie engine on, on the shared store
+  } else {
+    // No cookie engine: nothing from the store goes out and the reply's cookies are not kept.
+    curl_easy_setopt(e, CURLOPT_SHARE, handles_->plainShare);
+  }
+  // Only these two; a reply in any other encoding is refused before it is decoded.
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");

@@ -40,6 +40,12 @@ class WebClient {
   void SetConnectTimeout(double seconds);
   double connectTimeout() const { return connectTimeoutSeconds_; }
 
+  // The most bytes a reply body kept in memory may hold, counted after decoding (default 16 MB);
+  // a longer one fails its transfer with a data error. Bodies written to a file are not bounded
+  // here. Applies to requests sent afterwards.
+  void SetMaxBodyBytes(std::size_t bytes);
+  std::size_t maxBodyBytes() const { return maxBodyBytes_; }
+
   // Forgets every cookie in the store.
   void ClearCookies();
 
@@ -51,7 +57,7 @@ class WebClient {
   struct Handles;
 
   // Called by transfers: sets the client-wide options on an easy handle, and adds or removes it.
-  void Configure(void* easy) const;
+  void Configure(void* easy, bool cookieStore) const;
   bool Attach(WebTransfer& transfer, void* easy);
   void Detach(WebTransfer& transfer, void* easy);
 
@@ -59,6 +65,7 @@ class WebClient {
   std::vector<WebTransfer*> active_;
   std::filesystem::path caBundle_;
   double connectTimeoutSeconds_ = 10.0;
+  std::size_t maxBodyBytes_ = std::size_t{16} << 20;
 };
 
 }  // namespace engine

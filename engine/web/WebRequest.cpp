@@ -116,6 +116,12 @@ void WebRequest::SetDownloadFile(std::filesystem::path path) {
   t.downloadPath = std::move(path);
 }
 
+void WebRequest::SetCookieStore(bool use) {
+  WebTransfer& t = transfer();
+  RequireSetup(t);
+  t.cookieStore = use;
+}
+
 void WebRequest::SetTimeout(double seconds) {
   WebTransfer& t = transfer();
   RequireSetup(t);

@@ -70,6 +70,9 @@ class WebRequest {
   // "<path>.part" and renamed when the transfer succeeds; on failure nothing is left behind.
   // An error reply (status 400 or more) leaves the file alone; its body is kept in text().
   void SetDownloadFile(std::filesystem::path path);
+  // Leaves the client's cookie store out of this request: none of its cookies go out and the
+  // reply's cookies are not kept, so a "Cookie" header set here is the only one sent.
+  void SetCookieStore(bool use);
   // Ends the transfer as a ConnectionError once it has taken this long in all (connecting and
   // a stalled reply included), in real seconds. Without it a request waits as long as the
   // server keeps the connection open. Throws std::invalid_argument unless positive and finite.

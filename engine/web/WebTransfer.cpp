@@ -70,6 +70,7 @@ std::filesystem::path WebTransfer::PartPath() const {
 
 void WebTransfer::Start(WebClient& client) {
   client_ = &client;
+  maxBody_ = client.maxBodyBytes();
   stage = Stage::InFlight;
   if (!downloadPath.empty()) {
     file_ = std::fopen(PartPath().c_str(), "wb");
@@ -107,7 +108,7 @@ bool WebTransfer::SetUp() {
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &WebTransfer::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, this);
-  client_->Configure(e);
+  client_->Configure(e, cookieStore);
   if (timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(timeoutSeconds * 1000)));
 
   std::vector<WebRequest::Header> sent;
@@ -160,6 +161,29 @@ bool WebTransfer::SetUp() {
   return ok;
 }
 
+namespace {
+
+// The reply's Content-Encoding when it is one that is not accepted: anything but gzip and
+// deflate (one of them at most) or none.
+std::optional<std::string> RefusedEncoding(const std::vector<WebRequest::Header>& headers) {
+  for (const auto& [name, value] : headers) {
+    if (!AsciiEqualsIgnoreCase(name, "Content-Encoding")) continue;
+    std::string_view rest = value;
+    int codings = 0;
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      const std::string_view token = Trim(rest.substr(0, comma));
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      if (token.empty() || AsciiEqualsIgnoreCase(token, "identity")) continue;
+      if (!(AsciiEqualsIgnoreCase(token, "gzip") || AsciiEqualsIgnoreCase(token, "deflate")) || ++codings > 1)
+        return value;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
   auto* t = static_cast<WebTransfer*>(self);
   const size_t n = size * count;
@@ -168,6 +192,10 @@ size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
       long code = 0;
       curl_easy_getinfo(t->easy_, CURLINFO_RESPONSE_CODE, &code);
       t->bodyToFile_ = t->file_ != nullptr && code < 400;
+      if (auto refused = RefusedEncoding(t->responseHeaders)) {
+        t->refused_ = "reply in the refused content encoding \"" + *refused + "\"";
+        return 0;
+      }
     }
     if (*t->bodyToFile_) {
       // Flushed at once, so a reader of the ".part" file sees every byte counted so far.
@@ -177,6 +205,11 @@ size_t WebTransfer::OnWrite(char* data, size_t size, size_t count, void* self) {
       if (t->text.size() < kErrorBodyLimit)
         t->text.append(data, std::min(n, kErrorBodyLimit - t->text.size()));
     } else {
+      // The bytes arrive decoded, so a small compressed reply that expands is counted in full.
+      if (n > t->maxBody_ - std::min(t->maxBody_, t->text.size())) {
+        t->refused_ = "reply body larger than the limit of " + std::to_string(t->maxBody_) + " bytes";
+        return 0;
+      }
       t->text.append(data, n);
     }
   } catch (...) {
@@ -246,6 +279,15 @@ int WebTransfer::OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, cu
 void WebTransfer::Complete(CURLcode code) {
   if (stage != Stage::InFlight) return;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  if (refused_.empty() && code == CURLE_OK) {
+    if (auto refused = RefusedEncoding(responseHeaders))
+      refused_ = "reply in the refused content encoding \"" + *refused + "\"";
+  }
+  if (!refused_.empty()) {
+    text.clear();
+    Finish(WebResult::DataProcessingError, refused_);
+    return;
+  }
   if (code != CURLE_OK) {
     Finish(Classify(code), errorBuffer_[0] ? std::string(errorBuffer_) : curl_easy_strerror(code));
     return;

@@ -47,6 +47,7 @@ class WebTransfer {
   std::string bodyType;
   std::optional<MultipartForm> form;
   std::filesystem::path downloadPath;
+  bool cookieStore = true;
   double timeoutSeconds = 0;  // the whole transfer; 0: no limit
   std::function<void(std::string_view)> onChunk;
 
@@ -85,6 +86,9 @@ class WebTransfer {
   bool partCreated_ = false;
   // Whether this reply's body goes to the file; decided at its first byte, once the status is known.
   std::optional<bool> bodyToFile_;
+  // Why the write callback stopped the transfer (an encoding refused, a body past the limit).
+  std::string refused_;
+  std::size_t maxBody_ = 0;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

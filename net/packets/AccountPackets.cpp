@@ -5,7 +5,9 @@
 #include <exception>
 
 #include "app/SceneBase.h"
+#include "engine/gui/Utf8.h"
 #include "engine/runtime/Debug.h"
+#include "net/FormText.h"
 #include "net/NetContext.h"
 #include "net/NetHooks.h"
 
@@ -59,11 +61,33 @@ std::string CurrentSceneName() {
 // ---------------------------------------------------------------------------------------------
 // Requests.
 
+std::string CS_AddErrorLog::CutToFit(std::string_view text, std::size_t encodedBudget) {
+  if (FormText::Encode(text).size() <= encodedBudget) return std::string(text);
+  const std::size_t total = engine::Utf8::CountCodePoints(text);
+  // Room for the mark, whose count has at most as many digits as the whole length.
+  const std::string widest = "\n[cut: " + std::to_string(total) + " more characters]";
+  const std::size_t room = encodedBudget > FormText::Encode(widest).size() ? encodedBudget - FormText::Encode(widest).size() : 0;
+  std::string kept;
+  std::size_t used = 0, count = 0, pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    engine::Utf8::Next(text, pos);
+    const std::size_t cost = FormText::Encode(text.substr(start, pos - start)).size();
+    if (used + cost > room) break;
+    used += cost;
+    kept.append(text.substr(start, pos - start));
+    ++count;
+  }
+  return kept + "\n[cut: " + std::to_string(total - count) + " more characters]";
+}
+
 std::string CS_AddErrorLog::Serialize() {
   std::string text = ReqPacket::Serialize();
   AppendField(text, "pathInfo", CurrentSceneName());
-  AppendField(text, "queryString", msg);
-  AppendField(text, "description", description);
+  AppendField(text, "queryString", CutToFit(msg, kMaxMessageText));
+  // What is left of the bound goes to the trace; its start, with the innermost calls, is kept.
+  const std::size_t used = text.size() + std::string_view("&description=").size();
+  AppendField(text, "description", CutToFit(description, kMaxFormText > used ? kMaxFormText - used : 0));
   return text;
 }
 
@@ -260,9 +284,9 @@ std::optional<JSONObject> SC_UpdateAccount::Deserialize(std::string_view text) {
   std::optional<JSONObject> root = JSONObject::Parse(text);
   const engine::json::Value* resultValue = root ? root->GetValue("result") : nullptr;
   // The base reader marks and logs a reply it cannot read.
-  if (!resultValue || !resultValue->IsObject()) return ResPacket::Deserialize(text);
+  if (!resultValue || !resultValue->IsObject() || !ReadCode(*resultValue)) return ResPacket::Deserialize(text);
   std::optional<JSONObject> result = root->GetObject("result");
-  errCode = result->GetInt("code");
+  errCode = *ReadCode(*resultValue);
   errMsg = result->GetStr("message");
   if (errCode == kExistUdid || errCode == kExistAuid) return result;
   if (CheckError()) ShowError();

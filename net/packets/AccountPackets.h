@@ -54,6 +54,14 @@ class CS_AddErrorLog : public ReqPacket {
   std::string description;
   // The prefix, the current scene's type name, the message and the description.
   std::string Serialize() override;
+
+  // The second API takes a form text of about 8 KB (it travels in the address and in the body),
+  // so a long report is cut to fit, the cut marked.
+  static constexpr std::size_t kMaxFormText = 7168;
+  static constexpr std::size_t kMaxMessageText = 1024;
+  // The text, cut so that its form-encoded length with the mark fits the budget, and the mark
+  // "\n[cut: N more characters]"; the text itself when it fits.
+  static std::string CutToFit(std::string_view text, std::size_t encodedBudget);
 };
 
 class CS_SendLog : public ReqPacket {

@@ -92,8 +92,7 @@ class SC_QNBookList : public ResPacket {
 class SC_QNBookInfo : public ResPacket {
  public:
   SC_QNBookInfo() : ResPacket(Protocol::QN_BOOK_INFO) {}
-  SC_QNBookInfo(const Protocol& row, std::string_view text) : ResPacket(row) { Deserialize(text); }
-  // The same reply on another row.
+  // Another row read the same way; build it with ResPacket::Make(row, text).
   explicit SC_QNBookInfo(const Protocol& row) : ResPacket(row) {}
   std::optional<BookInfo> bookInfo;
   std::optional<JSONObject> Deserialize(std::string_view text) override;

@@ -140,7 +140,14 @@ class LoginSceneTest : public apptest::AppBackendTest {
   }
 
   // The save record a previous run left.
+  // Changes the stored record, and the running app's own copy too, which it saves again
+  // whenever it changes (a cover's version, say).
   static void Saved(const std::function<void(SaveData&)>& fill) {
+    if (Model* model = Model::instance(); model && model->saveData()) {
+      fill(*model->saveData());
+      model->saveData()->Save();
+      return;
+    }
     SaveData saveData;
     fill(saveData);
     saveData.Save();
@@ -467,6 +474,12 @@ TEST_F(LoginSceneTest, AKnownProviderAccountReplacesAHeldGuestAfterTheWarning) {
   EXPECT_EQ(saveData()->loginType, LoginType::Google);
   EXPECT_NE(std::find(saveData()->lastLogin.begin(), saveData()->lastLogin.end(), LoginType::Google),
             saveData()->lastLogin.end());
+  // The new member's session was kept, so the next start signs in with it.
+  const std::string member = UserNo();
+  ASSERT_TRUE(Relaunch());
+  ASSERT_TRUE(ReachLobby());
+  EXPECT_EQ(Requests(Protocol::SESSION_LOGIN), 1u);
+  EXPECT_EQ(UserNo(), member);
   ExpectNoErrorsLogged();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "account/UITerms.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
+#include "app/SceneBase.h"
 #include "engine/device/Application.h"
 #include "engine/gui/Input.h"
 #include "engine/gui/InputField.h"
@@ -62,7 +65,41 @@ class UIJoinPageTest : public apptest::AppBackendTest {
     ASSERT_TRUE(TypeInto(W("goInfo/phone/inp"), phone));
   }
   std::size_t Requests(const Protocol& row) const { return server->RequestCount("/" + row.packetId); }
+  // Opens the wizard, fills the first step, agrees to everything and asks for the account.
+  void RegisterAgreeingToAll(const std::string& email) {
+    OpenWizard();
+    Fill(email, "pass1234", "pass1234", "01012345678");
+    ASSERT_TRUE(Tap(W("btnNext")));
+    ASSERT_TRUE(Tap(W("goTerms/tglAllAgree")));
+    ASSERT_TRUE(Tap(W("btnNext")));
+  }
 };
+
+// A Korean or Chinese device shows no English on the login page, the wizard or the terms:
+// every label there has a text key. Names (the app's, the providers') and the address example
+// stay as they are.
+TEST_F(UIJoinPageTest, NoEnglishLabelOnAKoreanOrChineseDevice) {
+  const std::set<std::string> names = {"Quendle", "Naver", "Kakao", "Google", "Facebook", "Apple",
+                                       "name@example.com", "Loading"};
+  for (engine::SystemLanguage language : {engine::SystemLanguage::Korean, engine::SystemLanguage::Chinese}) {
+    engine::Application::SetSystemLanguage(language);
+    ASSERT_TRUE(Relaunch());
+    std::vector<engine::Text*> texts;
+    for (const char* screen : {"UILogin/goBeforeLogin", "UILogin/UILoginPage", "UILogin/UIJoinPage", "UILogin/UITerms",
+                               "UILogin/UILastLogins"}) {
+      engine::GameObject* go = Find(screen);
+      ASSERT_NE(go, nullptr) << screen;
+      for (engine::Text* text : go->GetComponentsInChildren<engine::Text>(true)) texts.push_back(text);
+    }
+    for (const engine::Text* text : texts) {
+      const std::string& shown = text->text();
+      if (names.count(shown)) continue;
+      const bool word = std::regex_search(shown, std::regex("[A-Za-z]{3,}"));
+      EXPECT_FALSE(word) << static_cast<int>(language) << ": " << text->gameObject()->name << " shows \"" << shown << "\"";
+    }
+  }
+  engine::Application::SetSystemLanguage(std::nullopt);
+}
 
 TEST_F(UIJoinPageTest, TheFirstStepShowsTheFirstFailingChecksNoticeOnItsFieldOnly) {
   struct Case {
@@ -192,6 +229,61 @@ TEST_F(UIJoinPageTest, RequiredTermsGateTheRequestAndMarketingIsLeftOutWhenOff) 
   EXPECT_EQ(request->fields.Get("agree_info"), R"({"AGREE_PLAY":1,"AGREE_PRIVACY":1})");
   EXPECT_EQ(request->fields.Get("udid"), "kid@example.com");
   EXPECT_EQ(request->fields.Get("phone_num"), "01012345678");
+}
+
+// The agreement goes out as the toggles stand at each try, not as they stood at the first.
+TEST_F(UIJoinPageTest, AConsentSwitchedOffAfterAFailedTryIsNotSent) {
+  server->AnswerResultCode(1, "try later", "/" + Protocol::REGISTER.packetId);
+  RegisterAgreeingToAll("kid@example.com");
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown(); }, 5));
+  auto first = server->LastRequest("/" + Protocol::REGISTER.packetId);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->fields.Get("agree_info"), R"({"AGREE_PLAY":1,"AGREE_PRIVACY":1,"AGREE_MARKETING":1})");
+  ASSERT_TRUE(TapAlertYes());
+  EXPECT_TRUE(Shown(W("goTerms")));
+
+  ASSERT_TRUE(Tap(W("goTerms/tglMarketing")));
+  ASSERT_TRUE(Tap(W("btnNext")));
+  ASSERT_TRUE(StepUntilReal([] { return Shown(W("goComplete")); }, 5));
+  auto second = server->LastRequest("/" + Protocol::REGISTER.packetId);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->fields.Get("agree_info"), R"({"AGREE_PLAY":1,"AGREE_PRIVACY":1})");
+}
+
+// A wizard that went through its confirmation once can be gone through again.
+TEST_F(UIJoinPageTest, AWizardReopenedAfterItsConfirmationCanGoOn) {
+  // The sign-in after the confirmation is refused, so the learner stays on the login page.
+  server->AnswerResultCode(1, "try later", "/" + Protocol::LOGIN.packetId);
+  RegisterAgreeingToAll("kid@example.com");
+  ASSERT_TRUE(StepUntilReal([] { return Shown(W("goComplete")); }, 5));
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown(); }, 15));
+  ASSERT_TRUE(StepUntilReal([] { return !Shown(kWizard); }, 5)) << "the wizard closes";
+  ASSERT_TRUE(TapAlertYes());
+
+  ASSERT_TRUE(Tap("UILogin/UILoginPage/window/links/btnJoin"));
+  ASSERT_TRUE(Shown(W("goInfo")));
+  EXPECT_TRUE(Shown(W("btnNext")));
+  Fill("kid2@example.com", "pass1234", "pass1234", "010");
+  ASSERT_TRUE(Tap(W("btnNext")));
+  EXPECT_TRUE(Shown(W("goTerms")));
+  EXPECT_TRUE(Shown(W("btnNext")));
+  EXPECT_FALSE(OverlayUp());
+}
+
+// The backend restarted during the confirmation and no longer knows the new account: the
+// learner is told, and the login page is usable again.
+TEST_F(UIJoinPageTest, ASignInThatFailsAfterTheConfirmationLeavesTheLoginPageUsable) {
+  RegisterAgreeingToAll("kid@example.com");
+  ASSERT_TRUE(StepUntilReal([] { return Shown(W("goComplete")); }, 5));
+  server->ResetControls();
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown(); }, 15));
+  EXPECT_EQ(AlertText().rfind(Lt::text("NOT_EXIST_USER_MESSAGE"), 0), 0u) << AlertText();
+  ASSERT_TRUE(StepUntilReal([] { return !Shown(kWizard); }, 5)) << "the wizard closes";
+  ASSERT_TRUE(TapAlertYes());
+  EXPECT_FALSE(OverlayUp());
+  EXPECT_TRUE(InScene("Login"));
+  ASSERT_TRUE(Tap("UILogin/UILoginPage/window/links/btnJoin")) << "the page takes taps again";
+  EXPECT_TRUE(Shown(W("goInfo")));
 }
 
 TEST_F(UIJoinPageTest, BackMovesOneStepAndTheConfirmationCannotBeClosed) {

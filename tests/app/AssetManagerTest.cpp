@@ -1,4 +1,5 @@
 #include "app/AssetManager.h"
+#include "app/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "tests/support/ZipBuilder.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
+#include "ui/Utils.h"
 
 namespace fs = std::filesystem;
 using engine::DateTime;
@@ -51,6 +53,7 @@ class AssetManagerTest : public shelltest::ShellTest {
     books = Address::bookdataDir;
   }
   void TearDown() override {
+    Settings::Clear();
     GD::constanceTable.clear();
     engine::WebClient::Shared().SetCaBundle({});
     ShellTest::TearDown();
@@ -250,6 +253,46 @@ TEST_F(AssetManagerTest, AFailedDownloadRemovesTheFolderAndAlerts) {
   EXPECT_EQ(log_->Count(LogType::Error), 0) << "a failed download is no fault of the app";
 }
 
+// A package that declares more unpacked bytes than the setting allows is refused before anything
+// is written; one within it unpacks.
+TEST_F(AssetManagerTest, PackagesBeyondTheUnpackedSizeSettingAreRefused) {
+  Settings::Set("zip.maxUnpackedBytes", "3000");
+  const std::string bomb = ServeZip("bomb.zip", {{"a.bin", std::string(2000, '\0')}, {"b.bin", std::string(2000, '\0')}});
+  Download(bomb, SavePath("23"));
+  EXPECT_FALSE(fs::exists(Folder("23")));
+  EXPECT_EQ(OpenAlert(), std::make_pair(std::string("Error"), Lt::text("BOOK_DOWNLOAD_FAIL")));
+  CloseAlert();
+  Settings::Set("zip.maxUnpackedBytes", "4000");
+  Download(bomb, SavePath("23"));
+  EXPECT_EQ(engine::testing::ReadBytes((Folder("23") / "b.bin").string()), std::string(2000, '\0'));
+}
+
+// An entry that fails its check or cannot be written leaves a book with a missing page or
+// sound: the whole download fails rather than a damaged book counting as downloaded.
+TEST_F(AssetManagerTest, ADamagedOrUnwritableEntryFailsTheDownload) {
+  const std::string marker = "MARKER-0123456789";
+  std::string corrupt = testsupport::ZipBytes({{"a.txt", "a"}, {"b.bin", "xx" + marker + "yy", ZipItem::File, true},
+                                               {"c.txt", "c"}});
+  corrupt[corrupt.find(marker)] ^= 0x20;  // the stored data no longer matches its CRC
+  ServeBytes("/pkg/crc.zip", corrupt);
+  struct Case {
+    const char* what;
+    std::string uri;
+  } cases[] = {
+      {"CRC", server->Url("/pkg/crc.zip")},
+      {"a file where a folder must go", ServeZip("inway.zip", {{"pages", "file"}, {"pages/p1.json", "{}"}})},
+      {"a folder where a file must go", ServeZip("isdir.zip", {{"pages/p1.json", "{}"}, {"pages", "file"}})},
+  };
+  for (const Case& c : cases) {
+    CloseAlert();
+    Download(c.uri, SavePath("23"));
+    EXPECT_FALSE(fs::exists(Folder("23"))) << c.what;
+    EXPECT_FALSE(assets->isBookDownloading()) << c.what;
+    EXPECT_EQ(OpenAlert(), std::make_pair(std::string("Error"), Lt::text("BOOK_DOWNLOAD_FAIL"))) << c.what;
+    EXPECT_NE(progress.back(), 1.0f) << c.what;
+  }
+}
+
 TEST_F(AssetManagerTest, AFailedRedownloadRemovesTheOldBookToo) {
   MakeBook(Folder("22"), DateTime(2026, 1, 1));
   ServeBytes("/pkg/gone.zip", "", 404);
@@ -297,6 +340,24 @@ TEST_F(AssetManagerTest, CancellingWhileUnpackingRemovesTheFolder) {
   EXPECT_FALSE(handle.IsRunning());
   EXPECT_FALSE(fs::exists(Folder("40"))) << "nothing is unpacked after the cancel";
   EXPECT_LT(progress.back(), 1.0f);
+}
+
+// The shelf checks its books while one downloads; the book being filled is not there yet and is
+// left to the downloader.
+TEST_F(AssetManagerTest, ABookCheckedWhileItDownloadsOrUnpacksIsLeftAlone) {
+  server->ReplyDelayed("/pkg/slow.zip", std::chrono::milliseconds(200), testsupport::ZipBytes(Files(30)));
+  const auto handle = Start(server->Url("/pkg/slow.zip"), SavePath("42"));
+  StepFrames(1);
+  ASSERT_TRUE(assets->isBookDownloading());
+  EXPECT_FALSE(Utils::CheckDownBook(fs::path(SavePath("42")), DateTime(2000, 1, 1))) << "downloading";
+  EXPECT_TRUE(fs::exists(Folder("42")));
+  StepIntoUnpacking();
+  EXPECT_FALSE(Utils::CheckDownBook(fs::path(SavePath("42")), DateTime(2000, 1, 1))) << "unpacking";
+  ASSERT_TRUE(fs::exists(Folder("42")));
+  Finish(handle);
+  EXPECT_EQ(progress.back(), 1.0f);
+  EXPECT_TRUE(Utils::CheckDownBook(fs::path(SavePath("42")), DateTime(2000, 1, 1)));
+  EXPECT_TRUE(fs::exists(Folder("42") / "f29.txt"));
 }
 
 TEST_F(AssetManagerTest, CancellingWhileDownloadingStopsTheDownload) {

@@ -78,6 +78,24 @@ TEST_F(HBErrorTest, AnErrorIsReportedOnceWithTheCrashAlert) {
   EXPECT_TRUE(engine::Application::isQuitRequested());
 }
 
+// A stack trace longer than the backend takes is still reported: its start, and how much was
+// cut.
+TEST_F(HBErrorTest, ALongStackTraceIsReportedCutToFit) {
+  std::string trace;
+  for (int i = 0; trace.size() < 20000; ++i)
+    trace += "  at Shelf::Row(int) in lobby/Shelf.cpp:" + std::to_string(i) + " & more=100%\n";
+  model->SendErrorLog("deep fault", trace);
+  ASSERT_TRUE(ReportDone());
+  ASSERT_EQ(server->ErrorLogs().size(), 1u);
+  EXPECT_EQ(server->ErrorLogs()[0].queryString, "deep fault");
+  const std::string got = server->ErrorLogs()[0].description;
+  const std::size_t mark = got.rfind("\n[cut: ");
+  ASSERT_NE(mark, std::string::npos) << got.substr(got.size() - 80);
+  EXPECT_GT(mark, 5000u) << "most of what fits is kept";
+  EXPECT_EQ(got.substr(0, mark), trace.substr(0, mark)) << "the start of the trace is kept as it was";
+  EXPECT_EQ(got.substr(mark), "\n[cut: " + std::to_string(trace.size() - mark) + " more characters]");
+}
+
 TEST_F(HBErrorTest, ExceptionsAndErrorsFromOtherThreadsAreReportedTooOthersNot) {
   engine::Debug::LogWarning("a warning");
   engine::Debug::Log("a message");

@@ -11,6 +11,9 @@
 #include "app/MobileManager.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
+#include "app/SoundManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "book/QNProgress.h"
 #include "core/StringCompress.h"
 #include "engine/codec/Base64.h"
@@ -24,6 +27,7 @@
 #include "net/packets/AccountPackets.h"
 #include "net/packets/UserInfo.h"
 #include "tests/app/ModelFixture.h"
+#include "ui/CountryObject.h"
 #include "ui/Lt.h"
 
 namespace {
@@ -72,6 +76,37 @@ TEST_F(ModelTest, StartUpAgainstTheBackend) {
   EXPECT_EQ(server->RequestCount(kServerCheckPath), 1u);
 }
 
+// Objects shown by country were placed before the country was known; start-up places them
+// again once the server check has told it.
+TEST_F(ModelTest, StartUpReappliesTheCountryObjects) {
+  struct Case {
+    const char* country;
+    bool koreanShown, elsewhereShown;
+  } cases[] = {{"kr", true, false}, {"us", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.country);
+    server->SetCountry(c.country);
+    Model* model = CreateModel();
+    // Each starts the opposite of where it belongs.
+    auto make = [](const char* name, bool kor, bool elsewhere, bool active) {
+      engine::GameObject* go = engine::GameObject::Create(name);
+      auto* object = go->AddComponent<CountryObject>();
+      object->KOR = kor;
+      object->defaultView = elsewhere;
+      go->SetActive(active);
+      return go;
+    };
+    engine::GameObject* korean = make("goKorea", true, false, !c.koreanShown);
+    engine::GameObject* elsewhere = make("goElsewhere", false, true, !c.elsewhereShown);
+    ASSERT_TRUE(RunLoadGame(model));
+    EXPECT_EQ(korean->activeSelf(), c.koreanShown);
+    EXPECT_EQ(elsewhere->activeSelf(), c.elsewhereShown);
+    engine::DestroyImmediate(korean);
+    engine::DestroyImmediate(elsewhere);
+    engine::DestroyImmediate(model->gameObject());
+  }
+}
+
 TEST_F(ModelTest, UpdateAlertOffersOrRequiresTheUpdate) {
   struct Case {
     const char* type;
@@ -118,6 +153,27 @@ TEST_F(ModelTest, UpdateAlertOffersOrRequiresTheUpdate) {
       engine::DestroyImmediate(model->gameObject());
     }
   }
+}
+
+// Pushed aside by another alert, a required update was not answered: no quit, and it is asked
+// again once that alert has gone.
+TEST_F(ModelTest, ARequiredUpdateAlertReplacedByAnotherIsAskedAgain) {
+  SetVersionList(*server, R"([{"ver":"1.2.0","update_type":"B"}])");
+  Model* model = CreateModel();
+  StartLoadGame(model);
+  ASSERT_TRUE(StepUntilReal(AlertShown));
+  ASSERT_EQ(AlertText(), Lt::text("APP_UPDATE_MSG"));
+  Alert::Show("Network", "Try again?", AlertAction(), AlertType::Yes);
+  StepFrames(2);
+  EXPECT_FALSE(engine::Application::isQuitRequested());
+  EXPECT_EQ(AlertText(), "Try again?");
+  ASSERT_TRUE(ClickYes());
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown() && AlertText() == Lt::text("APP_UPDATE_MSG"); }));
+  EXPECT_FALSE(engine::Application::isQuitRequested());
+  StepFrames(10);
+  EXPECT_EQ(server->RequestCount(kServerCheckPath), 0u) << "start-up waits for the answer";
+  ASSERT_TRUE(ClickYes());
+  EXPECT_TRUE(engine::Application::isQuitRequested());
 }
 
 TEST_F(ModelTest, StoreOfTheDeviceOnAndroid) {
@@ -267,11 +323,33 @@ TEST_F(ModelTest, SignedInUserAndCurrentCharacter) {
             SaveData::GetStr(SaveDataKey::IS_SURVEY));
   EXPECT_TRUE(SaveData().isSurvey);
 
+  model->gsconn()->auth = {"XRSESSION", "signed-in;"};
   model->Logout();
+  EXPECT_FALSE(model->gsconn()->auth.isSession()) << "the old session would go out with the next request";
   EXPECT_EQ(model->userInfo(), nullptr);
   EXPECT_EQ(model->curAvatar(), nullptr);
   EXPECT_EQ(NetContext::State().user(), nullptr);
   EXPECT_FALSE(NetContext::State().avatar());
+}
+
+// Volumes follow the model's live record, not what was last stored.
+TEST_F(ModelTest, SoundFollowsTheLiveSoundOptions) {
+  Option stored;
+  stored.bgmScale = 0.9f;
+  stored.effectScale = 0.9f;
+  SaveData::Set(SaveDataKey::OPTION, stored);
+  Model* model = CreateModel();
+  model->saveData()->option.bgmScale = 0.3f;
+  model->saveData()->option.effectScale = 0.4f;
+  model->saveData()->option.bgm = false;
+  SoundManager* sound = SoundManager::instance();
+  EXPECT_FLOAT_EQ(sound->soundSource().volume(), 0.3f);
+  EXPECT_FLOAT_EQ(sound->effSource().volume(), 0.4f);
+  sound->bgmSource().SetClip(engine::AudioClip::Create("music", 44100, 1, 44100));
+  sound->bgmSource().Play();
+  SoundManager::PauseBGM();
+  SoundManager::ResumeBGM();
+  EXPECT_FALSE(sound->bgmSource().isPlaying()) << "music is off in the live record";
 }
 
 TEST_F(ModelTest, DeviceInformation) {

@@ -184,6 +184,26 @@ TEST_F(SoundManagerTest, AnEarlierRangeNeitherCutsALaterSoundNorReportsItsEnd) {
   }
 }
 
+// Stopping a range on purpose is not its end: nothing waiting for the end goes on.
+TEST_F(SoundManagerTest, StoppingARangeRaisesNoEndEvent) {
+  const std::vector<std::pair<const char*, std::function<void()>>> stops = {
+      {"StopRange", [] { SoundManager::StopRange(); }},
+      {"StopSound", [] { SoundManager::StopSound(); }},
+      {"ChangePosition", [this] { sound_->ChangePosition(3.0f); }},
+  };
+  for (const auto& [name, stop] : stops) {
+    SCOPED_TRACE(name);
+    rangeEnds_ = 0;
+    SoundManager::PlayRange(ToneClip("story", 4.0), 0.0f, 1.0f);
+    StepSeconds(0.3);
+    stop();
+    StepSeconds(1.5);
+    EXPECT_EQ(rangeEnds_, 0);
+    EXPECT_FALSE(sound_->isRangePlaying());
+    SoundManager::StopSound();
+  }
+}
+
 TEST_F(SoundManagerTest, AHandlerMayStartTheNextRangeFromTheEndEvent) {
   auto clip = ToneClip("story", 4.0);
   std::vector<float> starts = {1.0f, 2.0f};

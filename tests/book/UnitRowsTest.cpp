@@ -194,7 +194,7 @@ TEST_F(UnitRowsTest, RowsShowProgressAndAResultUpdatesThePlayedEntry) {
 }
 
 TEST_F(UnitRowsTest, AHomeworkUnitShowsItsItemsAndLeavesEntriesWithoutOneAlone) {
-  OpenPage(BookOf({{{11, BookActiType::VXWF, 60}, {12, BookActiType::VXUNS, 50}}}));
+  OpenPage(BookOf({{{11, BookActiType::VXWF, 60}, {12, BookActiType::VXLSN, 50}}}));
   auto hw = std::make_shared<HomeWork>();
   hw->bookId = 31;
   hw->title = "Read it";

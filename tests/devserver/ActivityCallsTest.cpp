@@ -123,8 +123,9 @@ TEST_F(ActivityCallsTest, ContentIsShapedAsTheAppReadsIt) {
   EXPECT_EQ(second.GetInt("end_time"), 2000);
 
   JSONObject sum = Data("vexmoor/summary", "course_id=101&unit_no=2&activity_id=22&lang_code=ko");
-  EXPECT_EQ(sum.GetStr("script"), "Pip plants the _______. The rain falls. The sun shines on the _______. It grows tall.");
-  EXPECT_EQ(sum.GetArray("answer")->ToString(), R"(["wheat","wheat"])");
+  EXPECT_EQ(sum.GetStr("script"),
+            "Pip _______ the _______. The _______ falls. The _______ shines on the _______. It grows _______.");
+  EXPECT_EQ(sum.GetArray("answer")->ToString(), R"(["plants","wheat","rain","sun","wheat","tall"])");
 
   JSONObject quiz = Data("vexmoor/quiz", "course_id=101&unit_no=2&activity_id=23&lang_code=ko");
   auto questions = quiz.GetArray("quiz");

@@ -100,6 +100,12 @@ inline std::string Plain(const engine::json::Value* v) {
 }
 inline double Number(const engine::json::Value* v) { return v && v->IsNumber() ? v->AsNumber() : -12345.0; }
 
+// The video host's files for every test run on this machine: made once, then kept, as the
+// host keeps them in a data folder.
+inline std::filesystem::path SharedVideoFolder() {
+  return std::filesystem::temp_directory_path() / "quendle-test-videos";
+}
+
 // A development backend on a free loopback port, and a client that trusts its test CA.
 class DevServerTest : public ::testing::Test {
  protected:

@@ -55,23 +55,6 @@ constexpr const char* kTestScreen = R"({"template": {
 // A guest goes from the shelf into the first sample book and back, as a learner would.
 class BookPageTest : public apptest::GuestLobbyTest {
  protected:
-  UIVXBook* page() {
-    UILobbyMenu* m = menu();
-    return m ? m->uiBook.get() : nullptr;
-  }
-  // After a relaunch: the same device's guest again.
-  bool EnterLobbyAgain() {
-    if (!Tap(kGuestButton)) return false;
-    return StepUntilReal([&] {
-      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
-      return lobby && lobby->isInit && menu() && !menu()->isRunningActions();
-    });
-  }
-  bool Download(UIQNBookCover* cover) {
-    if (!Tap(cover->btnDown->gameObject()) || !TapAlertYes()) return false;
-    if (!StepUntilReal([&] { return !cover->stopDownBook.IsRunning() && AlertShown(); }, 30)) return false;
-    return TapAlertYes();
-  }
   // Taps the shelf tile and waits for the page with its rows and for its shortcut to end.
   bool OpenBook(UIQNBookCover* cover) {
     if (!Tap(cover->btnCover->gameObject())) return false;
@@ -171,6 +154,8 @@ TEST_F(BookPageTest, AGuestOpensABookPlaysAnActivityAndFindsItsBestAfterARelaunc
   first = book->outUnits()[0].get();
   ASSERT_TRUE(Tap(first->btnUnit->gameObject()));
   UIBtnBookActivity* match = first->actiBtnOutList()[2].get();
+  // The test's own screen plays this entry: the page's word match screen is taken away.
+  book->uiWordMatch = nullptr;
   ASSERT_TRUE(Tap(match->gameObject()));
   ASSERT_EQ(book->curActiInfo()->realType, BookActiType::VXWSM);
 

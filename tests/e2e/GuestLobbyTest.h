@@ -8,6 +8,8 @@
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
+#include "lobby/UIQNBookCover.h"
+#include "lobby/UIVXBook.h"
 #include "tests/support/AppBackendTest.h"
 #include "ui/Alert.h"
 
@@ -42,6 +44,25 @@ class GuestLobbyTest : public AppBackendTest {
                     << (AlertShown() ? AlertText() : "");
     }
     return ok;
+  }
+  // After a relaunch: the same device's guest again.
+  bool EnterLobbyAgain() {
+    if (!Tap(kGuestButton)) return false;
+    return StepUntilReal([&] {
+      auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+      return lobby && lobby->isInit && menu() && !menu()->isRunningActions();
+    });
+  }
+  // The lobby's book page.
+  UIVXBook* page() {
+    UILobbyMenu* m = menu();
+    return m ? m->uiBook.get() : nullptr;
+  }
+  // Downloads the cover's book through its button and both alerts.
+  bool Download(UIQNBookCover* cover) {
+    if (!Tap(cover->btnDown->gameObject()) || !TapAlertYes()) return false;
+    if (!StepUntilReal([&] { return !cover->stopDownBook.IsRunning() && AlertShown(); }, 30)) return false;
+    return TapAlertYes();
   }
 };
 

@@ -10,6 +10,7 @@
 #include "net/Protocol.h"
 #include "net/packets/UserInfo.h"
 #include "tests/support/AppBackendTest.h"
+#include "ui/Lt.h"
 
 namespace {
 
@@ -78,6 +79,26 @@ TEST_F(LoginFlowTest, GuestSignsInFromTheFirstScreenAndAgainAfterARelaunch) {
   EXPECT_EQ(Requests(Protocol::GET_CHAR_LIST), 1u);
   EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
   EXPECT_EQ(log_->Count(engine::LogType::Exception), 0);
+}
+
+TEST_F(LoginFlowTest, AnUnknownAddressIsToldAndAnEmptyFieldStaysSilent) {
+  ASSERT_TRUE(Launch());
+  ASSERT_TRUE(Tap(kSignInButton));
+  ASSERT_TRUE(TypeInto(kIdField, "nobody@example.com"));
+  ASSERT_TRUE(Tap(kPageSignIn));
+  StepFramesReal(10);
+  EXPECT_FALSE(AlertShown()) << "no password: nothing is sent";
+  EXPECT_EQ(Requests(Protocol::LOGIN), 0u);
+
+  ASSERT_TRUE(TypeInto(kPasswordField, "some-pass1"));
+  ASSERT_TRUE(Tap(kPageSignIn));
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown(); }, 5));
+  EXPECT_EQ(AlertText().rfind(Lt::text("NOT_EXIST_USER_MESSAGE"), 0), 0u) << AlertText();
+  ASSERT_TRUE(TapAlertYes());
+  EXPECT_FALSE(AlertShown());
+  EXPECT_TRUE(InScene("Login"));
+  EXPECT_FALSE(Model::instance()->userInfo());
+  EXPECT_FALSE(OverlayUp());
 }
 
 TEST_F(LoginFlowTest, EmailSignInShowsTheServersMessageThenSignsInAndARelaunchUsesTheSavedSession) {

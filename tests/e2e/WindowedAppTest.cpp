@@ -2,16 +2,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <thread>
 
+#include "app/Model.h"
+#include "app/SaveData.h"
 #include "app/SceneBase.h"
 #include "engine/device/Screen.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Texture2D.h"
 #include "engine/testing/UiInput.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/ScrollRect.h"
+#include "lobby/UIQNBookCover.h"
+#include "lobby/UILobbyMenu.h"
+#include "lobby/UILobby.h"
+#include "lobby/Lobby.h"
 #include "engine/window/AppHost.h"
 #include "engine/window/Window.h"
 #include "tests/support/AppBackendTest.h"
@@ -142,6 +152,66 @@ TEST_F(WindowedAppTest, LoginScreenAndAlertAreDrawnAndAClickOnTheGuestButtonSign
   Frames(1);
   PushButton(SDL_MOUSEBUTTONUP, at);
   EXPECT_TRUE(FramesUntil([] { return InScene("Lobby"); }, 10)) << "the click reached the guest button";
+}
+
+// The shelf at the window sizes a learner meets: it fills the width, scrolls down to every tile,
+// and cuts no tile at the sides.
+TEST_F(WindowedAppTest, TheShelfFitsEveryWindowAndScrollsToEveryTile) {
+  ASSERT_TRUE(Launch());
+  // The first-run tutorial, which would hold the start-up queue, is not what this test is about.
+  Model::instance()->saveData()->tutorialData.SetBool("Main", true);
+  ASSERT_TRUE(Tap(kGuestButton));
+  ASSERT_TRUE(StepUntilReal([] {
+    auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+    return lobby && lobby->isInit && lobby->uiLobby && lobby->uiLobby->uiLobbyMenu &&
+           !lobby->uiLobby->uiLobbyMenu->isRunningActions();
+  }));
+  UILobbyMenu* menu = dynamic_cast<Lobby*>(SceneBase::curScene())->uiLobby->uiLobbyMenu.get();
+  auto* scroll = Find("menu/shelf")->GetComponent<engine::ScrollRect>();
+  auto* viewport = Find("menu/shelf/viewport")->GetComponent<engine::RectTransform>();
+  struct Size {
+    int width, height;
+  } sizes[] = {{1280, 720}, {1000, 500}, {720, 1280}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    host.reset();
+    engine::AppHost::Options options;
+    options.sdlAudio = false;
+    options.window.width = size.width;
+    options.window.height = size.height;
+    host = std::make_unique<engine::AppHost>(engine(), options);
+    ASSERT_TRUE(host->OpenWindow());
+    Frames(5);
+    const Shot shot = TakeScreenshot("shelf-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+    EXPECT_EQ(shot.width, size.width);
+    EXPECT_GT(shot.colours, 8u);
+
+    const auto view = viewport->GetWorldCorners();  // bottom left, top left, top right, bottom right
+    const float viewHeight = view[1].y - view[0].y;
+    std::size_t columns = 0;
+    float firstRow = 0;
+    for (std::size_t i = 0; i < menu->uiBookCoverList().size(); ++i) {
+      const auto tile = menu->uiBookCoverList()[i]->GetComponent<engine::RectTransform>()->GetWorldCorners();
+      EXPECT_GE(tile[0].x, view[0].x - 0.5f) << "tile " << i << " is cut at the left";
+      EXPECT_LE(tile[2].x, view[2].x + 0.5f) << "tile " << i << " is cut at the right";
+      EXPECT_LE(tile[1].y - tile[0].y, viewHeight + 0.5f) << "tile " << i << " is taller than the shelf";
+      if (i == 0) firstRow = tile[1].y;
+      if (std::abs(tile[1].y - firstRow) < 0.5f) ++columns;
+    }
+    // As many tiles a row as the width takes (the grid's cells are 200 wide with 24 between).
+    const auto first = menu->uiBookCoverList()[0]->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const float tileWidth = first[2].x - first[0].x, gap = tileWidth * 24.0f / 200.0f;
+    const auto fit = static_cast<std::size_t>((view[2].x - view[0].x + gap) / (tileWidth + gap));
+    EXPECT_EQ(columns, std::min(fit, menu->uiBookCoverList().size())) << "the first row fills the width";
+    // Scrolled to the end, the last tile is in view.
+    scroll->SetVerticalNormalizedPosition(0);
+    Frames(2);
+    const auto last = menu->uiBookCoverList().back()->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    EXPECT_GE(last[0].y, view[0].y - 0.5f) << "the last tile can be scrolled into view";
+    EXPECT_LE(last[1].y, view[1].y + 0.5f);
+    scroll->SetVerticalNormalizedPosition(1);
+  }
+  EXPECT_FALSE(OverlayUp());
 }
 
 }  // namespace

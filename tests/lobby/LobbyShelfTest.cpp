@@ -6,6 +6,7 @@
 
 #include "app/AppComponents.h"
 #include "app/AssetManager.h"
+#include "app/BookStamp.h"
 #include "app/ScreenLoading.h"
 #include "devserver/BookContent.h"
 #include "devserver/FormFields.h"
@@ -147,6 +148,61 @@ TEST_F(LobbyShelfTest, DownloadThenDeleteABook) {
   EXPECT_FALSE(fs::exists(fs::path(Address::GetVexmoorPath(cover->bookCover())).parent_path()));
   EXPECT_TRUE(cover->goDown->activeSelf());
   EXPECT_FALSE(cover->btnDelete->gameObject()->activeSelf());
+}
+
+// Opening a book marks it used, so the books removed first to make room are the ones least
+// recently opened.
+TEST_F(LobbyShelfTest, OpeningADownloadedBookMarksItUsed) {
+  const auto course = devserver::BookContent::SampleCourses()[0];
+  const fs::path folder =
+      fs::path(Address::GetVexmoorPath(devserver::BookContent::PackagePath(course), course.courseId)).parent_path();
+  ASSERT_FALSE(folder.empty());
+  fs::create_directories(folder);
+  const engine::DateTime longAgo(2020, 1, 1);
+  ASSERT_TRUE(BookStamp::Write(folder, BookStamp{engine::DateTime::Now(), longAgo}));
+  ASSERT_TRUE(LoadLobby());
+  UILobbyMenu* m = menu();
+  ASSERT_TRUE(StepUntilReal([&] { return !m->isRunningActions(); }));
+  UIQNBookCover* cover = m->uiBookCoverList()[0].get();
+  ASSERT_FALSE(cover->goDown->activeSelf()) << "the book counts as downloaded";
+  ASSERT_EQ(BookStamp::LastUsed(folder), longAgo);
+  ASSERT_TRUE(engine::testing::Click(cover->btnCover->gameObject()));
+  EXPECT_EQ(BookStamp::LastUsed(folder), engine::DateTime::Now());
+}
+
+// The download page shows some progress from the start, opens only once the tile's cover is
+// there, and cannot be closed while the package unpacks.
+TEST_F(LobbyShelfTest, TheDownloadPageWaitsForTheCoverAndStaysWhileUnpacking) {
+  ASSERT_TRUE(LoadLobby());
+  UILobbyMenu* m = menu();
+  ASSERT_TRUE(StepUntilReal([&] { return !m->isRunningActions(); }));
+  UIQNBookCover* cover = m->uiBookCoverList()[0].get();
+  UIDownBook* page = m->uiDownBook.get();
+  float lastRate = -1;
+  cover->OnUpdateDownPrg.Add([&](float r) { lastRate = r; });
+
+  cover->isDownImage = false;  // as while the cover is still on its way
+  ASSERT_TRUE(engine::testing::Click(cover->btnDown->gameObject()));
+  AnswerAlert(true);
+  StepFramesReal(10);
+  EXPECT_FALSE(page->gameObject()->activeSelf()) << "the page waits for the cover";
+  cover->isDownImage = true;
+  ASSERT_TRUE(StepUntilReal([&] { return page->gameObject()->activeSelf(); }));
+  EXPECT_FLOAT_EQ(page->prgDown->value(), 0.1f) << "a bar that shows it has started";
+
+  ASSERT_TRUE(StepUntilReal([&] { return lastRate > 0.5f && AssetManager::Instance()->isUnZip(); }, 4000));
+  engine::testing::PressBack();
+  StepFrames(1);
+  EXPECT_TRUE(page->gameObject()->activeSelf()) << "the back key does not stop unpacking";
+  ASSERT_TRUE(engine::testing::Click(page->btnCancelDownload->gameObject()));
+  if (AssetManager::Instance()->isUnZip()) {
+    AnswerAlert(true);
+    EXPECT_TRUE(page->gameObject()->activeSelf()) << "nor does the cancel button";
+  }
+  ASSERT_TRUE(StepUntilReal([&] { return !cover->stopDownBook.IsRunning(); }, 4000));
+  EXPECT_FLOAT_EQ(lastRate, 1.0f);
+  if (Alert::isOpened()) AnswerAlert(true);
+  EXPECT_TRUE(Utils::CheckDownBook(cover->bookCover()));
 }
 
 TEST_F(LobbyShelfTest, AFailedDownloadIsToldAsAFailure) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -14,6 +16,8 @@
 #include "engine/web/WebClient.h"
 #include "net/FormText.h"
 #include "net/GSConn.h"
+#include "net/packets/LibraryPackets.h"
+#include "platform/AnalyticsService.h"
 #include "net/PacketWaiter.h"
 #include "net/packets/AccountPackets.h"
 #include "app/Settings.h"
@@ -277,6 +281,8 @@ TEST_F(GSConnTest, ReplyThatIsNotJsonFailsThroughTheNetworkErrorPath) {
   const std::vector<Case> cases = {
       {"not JSON", "<html>Bad gateway</html>"},
       {"JSON without a result object", R"({"status":"ok"})"},
+      {"code that is no number", R"({"result":{"code":"zero"}})"},
+      {"result without a code", R"({"result":{"data":{}}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -458,7 +464,7 @@ TEST_F(GSConnTest, SessionCookieIsTakenFromSuccessfulRepliesOnly) {
   EXPECT_FALSE(conn->hasCookie);
   EXPECT_EQ(conn->auth.data, "saved;");
 
-  // A successful one: taken, kept, saved, and from then on the engine's store carries it.
+  // A successful one: taken, kept, saved, and sent from then on.
   ReplyJson(PathOf(Protocol::LOGIN), Envelope(0, R"({"user":{}})"), {"XRSESSION=fresh; path=/"});
   w = conn->Send(Make<CS_Login>());
   ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; }));
@@ -482,6 +488,77 @@ TEST_F(GSConnTest, SessionCookieIsTakenFromSuccessfulRepliesOnly) {
   w = conn->Send(Make<CS_Logout>());
   ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; }));
   EXPECT_FALSE(server->Requests().back().HasHeader("Cookie"));
+}
+
+// The app's rules alone decide the cookie: one header, the one the transport writes, and never
+// one the app refused.
+TEST_F(GSConnTest, EveryRequestCarriesExactlyTheSessionTheAppKeeps) {
+  conn->auth = {"XRSESSION", "saved;"};
+  ReplyJson(PathOf(Protocol::GET_ROOM_INFO), Envelope(106), {"XRSESSION=refused; path=/"});
+  ReplyJson(PathOf(Protocol::LOGIN), Envelope(0, R"({"user":{}})"), {"XRSESSION=fresh; path=/"});
+  const std::string provider = "/provider/naver/v1/nid/me";
+  ReplyJson(provider, R"({"response":{"id":"n1"}})");
+  struct Step {
+    const Protocol* row;
+    const char* cookie;  // the one Cookie header the request carries; null for none
+  } steps[] = {
+      {&Protocol::GET_ROOM_INFO, "XRSESSION=saved;"},  // its reply's cookie is refused
+      {&Protocol::GET_ROOM_INFO, "XRSESSION=saved;"},
+      {&Protocol::LOGIN, "XRSESSION=saved;"},  // its reply's cookie is taken
+      {&Protocol::GET_ROOM_INFO, "XRSESSION=fresh;"},
+      {&Protocol::NAVER_USER_PROFILE, nullptr},  // a provider row on the API's host
+  };
+  for (const Step& step : steps) {
+    engine::Ref<PacketWaiter> w;
+    if (step.row == &Protocol::LOGIN) w = conn->Send(Make<CS_Login>());
+    else if (step.row == &Protocol::GET_ROOM_INFO) w = conn->Send(Make<CS_GetRoomInfo>());
+    else w = conn->Send(std::make_shared<ReqPacket>(*step.row));
+    ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; })) << step.row->name;
+    const testsupport::SeenRequest seen = server->Requests().back();
+    if (!step.cookie) {
+      EXPECT_FALSE(seen.HasHeader("Cookie")) << step.row->name << ": " << seen.Header("Cookie");
+      continue;
+    }
+    EXPECT_EQ(seen.HeaderCount("Cookie"), 1u) << step.row->name;
+    EXPECT_EQ(seen.Header("Cookie"), step.cookie) << step.row->name;
+  }
+}
+
+// Sign-ins and class joins are counted by the transport when their replies arrive, with the
+// login type where there is one.
+TEST_F(GSConnTest, SignInsAndClassChangesAreCounted) {
+  auto analytics = std::make_shared<platform::DesktopAnalyticsService>();
+  platform::AnalyticsService::Install(analytics);
+  save->loginType = LoginType::Google;
+  auto login = std::make_shared<CS_Login>();
+  login->type = LoginType::Kakao;
+  struct Case {
+    std::shared_ptr<ReqPacket> request;
+    const char* event;
+    const char* loginType;  // the "LoginType" parameter; null for none
+  } cases[] = {
+      {login, "USER_LOGIN", "Kakao"},
+      {Make<CS_SessionLogin>(), "USER_LOGIN", "Google"},
+      {std::make_shared<CS_RegsterStudent>("ABC"), "CONNECT_ACADEMY", nullptr},
+      {std::make_shared<CS_UnRegsterStudent>(3), "DISCONNECT_ACADEMY", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Protocol& row = *c.request->protocol;
+    ReplyJson(PathOf(row), Envelope(0, R"({"user":{}})"));
+    analytics->Clear();
+    engine::Ref<PacketWaiter> w = conn->Send(c.request);
+    ASSERT_TRUE(StepUntilReal([&] { return !w->bWait; })) << row.name;
+    std::vector<std::string> names;
+    std::string loginType;
+    for (const auto& e : analytics->events()) {
+      names.push_back(e.name);
+      for (const auto& [key, value] : e.params)
+        if (e.name == c.event && key == "LoginType") loginType = std::get<std::string>(value);
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string(c.event)), 1) << row.name;
+    EXPECT_EQ(loginType, c.loginType ? c.loginType : "") << row.name;
+  }
+  platform::AnalyticsService::Install(nullptr);
 }
 
 TEST_F(GSConnTest, ProviderEndpointsGetNeitherTokenNorCookieAndTheirCookiesAreNotTaken) {
@@ -565,6 +642,21 @@ TEST_F(GSConnTest, LoggedRequestsAndRepliesLeaveOutSecrets) {
   EXPECT_NE(GSConn::LastReq.find("&pwd=&udid="), std::string::npos) << GSConn::LastReq;
   EXPECT_NE(GSConn::LastReq.find("tablet"), std::string::npos) << "the rest of the device information stays";
   EXPECT_NE(GSConn::LastReq.find("kid%40example.com"), std::string::npos);
+}
+
+// A long reply is handled whole but logged only by its first few KB and its length.
+TEST_F(GSConnTest, ALongReplyIsLoggedByItsStartAndItsLength) {
+  const std::string filler(200000, 'k');
+  const std::string body = Envelope(0, R"({"filler":")" + filler + R"("})");
+  ReplyJson(PathOf(Protocol::GET_ROOM_INFO), body);
+  engine::Ref<PacketWaiter> waiter = conn->Send(Make<CS_GetRoomInfo>());
+  Caller* caller = NewCaller();
+  caller->Wait(waiter);
+  ASSERT_TRUE(StepUntilReal([&] { return caller->done; }));
+  EXPECT_FALSE(caller->isError);
+  EXPECT_LT(GSConn::LastRes.size(), 8192u);
+  EXPECT_NE(GSConn::LastRes.find("bytes in all"), std::string::npos) << GSConn::LastRes.substr(0, 200);
+  for (const auto& line : log_->lines()) EXPECT_LT(line.text.size(), 8192u);
 }
 
 TEST_F(GSConnTest, WaiterAutoReleasesAnUntakenReplyAfterFiveSeconds) {

@@ -172,6 +172,13 @@ TEST(ResPacketTest, RepliesThatAreNotAnEnvelopeFailCleanly) {
       R"({"result":5})",
       R"({"data":{"count":1}})",
       R"({"result":{"code":0)",
+      // A code that is missing or unreadable is no success.
+      R"({"result":{"data":{"count":2}}})",
+      R"({"result":{"code":"zero"}})",
+      R"({"result":{"code":"0"}})",
+      R"({"result":{"code":null}})",
+      R"({"result":{"code":0.5}})",
+      R"({"result":{"code":1e10}})",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -185,9 +192,9 @@ TEST(ResPacketTest, RepliesThatAreNotAnEnvelopeFailCleanly) {
   }
 }
 
-TEST(ResPacketTest, MissingCodeOrMessageReadAsDefaults) {
+TEST(ResPacketTest, MissingMessageReadsAsEmpty) {
   net_test::ScopedNet net;
-  auto reply = ResPacket::Make<SC_TestBookList>(R"({"result":{"data":{"count":2}}})");
+  auto reply = ResPacket::Make<SC_TestBookList>(R"({"result":{"code":0,"data":{"count":2}}})");
   EXPECT_EQ(reply->errCode, 0);
   EXPECT_EQ(reply->errMsg, "");
   EXPECT_FALSE(reply->isError);

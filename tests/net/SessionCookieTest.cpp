@@ -46,7 +46,8 @@ TEST(SessionCookieTest, TakenOnlyFromOwnHostsOnSuccessOrWithoutResult) {
   const Case cases[] = {
       {"main api, code 0", UriType::None, true, R"({"result":{"code":0}})", true},
       {"no result member", UriType::None, true, R"({"ok":true})", true},
-      {"result without code", UriType::None, true, R"({"result":{"message":"x"}})", true},
+      {"result without code", UriType::None, true, R"({"result":{"message":"x"}})", false},
+      {"code that is no number", UriType::None, true, R"({"result":{"code":"0"}})", false},
       {"non-zero code", UriType::None, true, R"({"result":{"code":50}})", false},
       {"second host, code 0", UriType::Asp, true, R"({"result":{"code":0}})", true},
       {"second host success code", UriType::Asp, true, R"({"result":{"code":1000}})", false},

@@ -217,6 +217,17 @@ TEST_F(ImageCacheTest, ADamagedCacheFileIsFetchedAgain) {
   EXPECT_EQ(CachedColour("cover.png"), kGreen);
 }
 
+// A cover wider or taller than 4096 is refused before it is decoded, whatever the app's general
+// bound; one at the bound is shown.
+TEST_F(ImageCacheTest, ACoverWithASideAbove4096IsNotShown) {
+  Serve("/img/wide.png", Png(4097, 1, kGreen));
+  Serve("/img/edge.png", Png(4096, 1, kGreen));
+  engine::Image* image = MakeImage({10, 10});
+  EXPECT_EQ(Download("/img/wide.png", false, image), false);
+  EXPECT_TRUE(log_->Contains("too large", engine::LogType::Warning));
+  EXPECT_EQ(Download("/img/edge.png", false, image), true);
+}
+
 TEST_F(ImageCacheTest, WordPicturesAndGivenNamesLieWhereAsked) {
   Serve("/img/apple.jpg", Png(2, 2, kRed));
   EXPECT_EQ(Download("/img/apple.jpg?v=3", true, nullptr, true), true);

@@ -1,5 +1,10 @@
 #include "ui/Utils.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/BookStamp.h"
@@ -323,6 +328,57 @@ TEST_F(CheckDownBookTest, ACurrentFolderCountsAndAnOutdatedOneIsDeleted) {
   EXPECT_FALSE(Utils::CheckDownBook(BookType::Library, resUri_, DateTime(9000, 1, 1), 12));
   EXPECT_FALSE(std::filesystem::exists(folder_));
   EXPECT_TRUE(std::filesystem::exists(folder_.parent_path()));
+}
+
+// Makes a file undeletable while it lives: immutable for a user who may remove anything,
+// otherwise its folder read-only.
+class Undeletable {
+ public:
+  explicit Undeletable(const std::filesystem::path& file) : file_(file) {
+    if (::geteuid() != 0) {
+      std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+      ok_ = true;
+      return;
+    }
+    fd_ = ::open(file.c_str(), O_RDONLY);
+    int flags = 0;
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      ok_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+  }
+  ~Undeletable() {
+    if (fd_ >= 0) {
+      int flags = 0;
+      if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+      }
+      ::close(fd_);
+    } else if (ok_) {
+      std::filesystem::permissions(file_.parent_path(), std::filesystem::perms::owner_all);
+    }
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::filesystem::path file_;
+  int fd_ = -1;
+  bool ok_ = false;
+};
+
+TEST_F(CheckDownBookTest, AnOutdatedBookThatCannotBeRemovedIsReportedAndStillCounts) {
+  std::filesystem::create_directories(folder_ / "sounds");
+  engine::testing::WriteBytes((folder_ / "sounds" / "line.ogg").string(), "x");
+  ASSERT_TRUE(BookStamp::Write(folder_, BookStamp{DateTime(2026, 1, 1), DateTime(2026, 1, 1)}));
+  {
+    Undeletable stuck(folder_ / "sounds" / "line.ogg");
+    if (!stuck.ok()) GTEST_SKIP() << "this file system cannot keep a file from being removed";
+    EXPECT_TRUE(Utils::CheckDownBook(BookType::Library, resUri_, DateTime(2026, 6, 1), 12));
+    EXPECT_TRUE(log_->Contains("not removed", engine::LogType::Warning));
+  }
+  EXPECT_FALSE(Utils::CheckDownBook(BookType::Library, resUri_, DateTime(2026, 6, 1), 12));
+  EXPECT_FALSE(std::filesystem::exists(folder_));
 }
 
 TEST_F(CheckDownBookTest, APackageNameThatIsNoPlainFileNameIsNeverOnTheDevice) {

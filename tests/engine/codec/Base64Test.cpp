@@ -38,8 +38,14 @@ TEST(Base64Test, StandardAndUrlTable) {
     ASSERT_TRUE(url) << c.url << ": " << url.Error();
     EXPECT_EQ(url.Value(), c.data) << c.url;
   }
-  // A token part that does carry padding still decodes.
-  EXPECT_EQ(Base64::DecodeUrl("Zg==").Value(), Bytes("f"));
+}
+
+// Every byte string has one spelling, so a signed token cannot be respelled and still pass.
+TEST(Base64Test, DecodeAcceptsOnlyTheCanonicalSpelling) {
+  const char* standardBad[] = {"Zh==", "Zm9=", "QR==", "QUJ=", "Zg=A", "Zg=", "Zm9vYg==="};
+  for (const char* text : standardBad) EXPECT_FALSE(Base64::Decode(text)) << "\"" << text << "\"";
+  const char* urlBad[] = {"Zh", "Zm9", "Zg==", "Zm8=", "Zm9vYmE=", "-_9"};
+  for (const char* text : urlBad) EXPECT_FALSE(Base64::DecodeUrl(text)) << "\"" << text << "\"";
 }
 
 TEST(Base64Test, DecodeRejectsBadInput) {

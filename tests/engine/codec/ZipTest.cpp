@@ -217,6 +217,7 @@ TEST_F(ZipTest, ExtractsSafelyAndReportsSkippedEntries) {
   for (const auto& s : report->skipped) {
     skipped.push_back(s.name);
     EXPECT_FALSE(s.reason.empty()) << s.name;
+    EXPECT_TRUE(s.leadsOutside) << s.name;
   }
   EXPECT_EQ(skipped, (std::vector<std::string>{"../x", "/abs", "a\\..\\..\\b", "C:x", "ok/../../x2", "./dot", "link",
                                                "planted/x3"}));
@@ -285,8 +286,37 @@ TEST_F(ZipTest, CorruptEntryDataIsSkipped) {
   ASSERT_TRUE(report) << report.Error();
   ASSERT_EQ(report->skipped.size(), 1u);
   EXPECT_EQ(report->skipped[0].name, "c.bin");
+  EXPECT_FALSE(report->skipped[0].leadsOutside) << "damage, not an unsafe name";
   EXPECT_FALSE(fs::exists(target_ / "c.bin"));
   EXPECT_EQ(ReadText(target_ / "d.txt"), "intact");
+}
+
+// An entry that is skipped takes the folders made for it along; folders that were there before,
+// or that a written entry shares, stay.
+TEST_F(ZipTest, FoldersMadeForASkippedEntryAreRemoved) {
+  std::string deep;
+  for (int i = 0; i < 19; ++i) deep += std::string(200, static_cast<char>('a' + i)) + "/";
+  const std::string marker = "MARKER-0123456789";
+  const std::string bomb = RandomText(4 << 10, 7) + marker;
+  BuildZip(root_ / "deep.zip", {{"kept/one.txt", "one"},
+                                {deep + std::string(250, 'z'), "too long a path"},
+                                {"kept/new/inner/bad.bin", bomb, Item::File, true},
+                                {"fresh/inner/bad.bin", bomb}});
+  PatchDeclaredSize(root_ / "deep.zip", 3, 10);  // inflates past its declared size
+  std::vector<uint8_t> bytes = ReadBytes(root_ / "deep.zip");
+  auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+  ASSERT_NE(at, bytes.end());
+  *at ^= 0x20;  // the stored entry's data no longer matches its checksum
+  WriteBytes(root_ / "deep.zip", bytes);
+
+  auto report = ZipExtractor::ExtractAll(root_ / "deep.zip", target_);
+  ASSERT_TRUE(report) << report.Error();
+  ASSERT_EQ(report->skipped.size(), 3u);
+  EXPECT_EQ(ReadText(target_ / "kept/one.txt"), "one");
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(target_)) left.push_back(e.path().lexically_relative(target_));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"kept", "kept/one.txt"}));
 }
 
 TEST_F(ZipTest, LimitsAreCheckedBeforeWriting) {

@@ -8,6 +8,9 @@
 
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Text.h"
+#include "engine/gui/Input.h"
+#include "engine/window/TextComposition.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/gui/TouchScreenKeyboard.h"
 #include "engine/json/Reader.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -37,6 +40,7 @@ class InputFieldTest : public testing::UiTest {
   Text* hint = nullptr;
   InputField* field = nullptr;
   std::vector<std::string> values, ends, submits, order;
+  GameObject* field_caret() const { return field->caretObject(); }
 };
 
 TEST_F(InputFieldTest, TypingAfterAClickFillsTheFieldAndItsLabel) {
@@ -58,6 +62,69 @@ TEST_F(InputFieldTest, TypingAfterAClickFillsTheFieldAndItsLabel) {
   EXPECT_EQ(field->text(), "Tom <b>Lee");
   field->SetText("");
   EXPECT_TRUE(hint->enabled());
+}
+
+// A focused field shows where typing goes, and the input method's uncommitted text at that
+// place; the mark follows the caret and goes when the field does.
+TEST_F(InputFieldTest, TheCaretAndTheUncommittedTextShowWhereTypingGoes) {
+  auto caretX = [this] {
+    GameObject* caret = field->caretObject();
+    return caret && caret->activeSelf() ? static_cast<RectTransform*>(caret->transform())->anchoredPosition().x : -1.0f;
+  };
+  EXPECT_EQ(caretX(), -1.0f) << "no caret before the field is focused";
+  ASSERT_TRUE(testing::Click(go));
+  StepFrames(1);
+  const float empty = caretX();
+  EXPECT_GE(empty, 0.0f);
+  testing::Type("Tom");
+  StepFrames(1);
+  const float afterTom = caretX();
+  EXPECT_GT(afterTom, empty + 10.0f) << "the caret moved past the typed text";
+  testing::PressKey(KeyCode::LeftArrow);
+  StepFrames(1);
+  EXPECT_LT(caretX(), afterTom);
+  EXPECT_GT(caretX(), empty);
+  testing::PressKey(KeyCode::End);
+
+  TextComposition::Set("한", 1);
+  StepFrames(1);
+  EXPECT_EQ(label->text(), "Tom한") << "the uncommitted syllable shows at the caret";
+  EXPECT_EQ(field->text(), "Tom") << "and is not part of the text yet";
+  EXPECT_GT(caretX(), afterTom);
+  TextComposition::Clear();
+  testing::Type("한");
+  StepFrames(1);
+  EXPECT_EQ(label->text(), "Tom한");
+  EXPECT_EQ(field->text(), "Tom한");
+
+  ASSERT_TRUE(testing::Click(other));
+  StepFrames(1);
+  EXPECT_EQ(caretX(), -1.0f) << "no caret once the field has lost the focus";
+}
+
+// A line longer than the field slides so that the caret, and so the end being typed, stays in
+// view; back at the start it slides back.
+TEST_F(InputFieldTest, ALongLineKeepsTheCaretInView) {
+  auto* textRect = static_cast<RectTransform*>(label->transform());
+  ASSERT_TRUE(testing::Click(go));
+  StepFrames(1);
+  const float rest = textRect->anchoredPosition().x;
+  auto caretInside = [&] {
+    const auto field = static_cast<RectTransform*>(go->transform())->GetWorldCorners();
+    const auto caret = static_cast<RectTransform*>(field_caret()->transform())->GetWorldCorners();
+    // The mark is 2 wide about the caret.
+    const float middle = (caret[0].x + caret[2].x) / 2;
+    return middle >= field[0].x - 0.5f && middle <= field[2].x + 0.5f;
+  };
+  testing::Type("a very long line of text that is much wider than the field it is typed in");
+  StepFrames(1);
+  EXPECT_LT(textRect->anchoredPosition().x, rest) << "the text slid left";
+  EXPECT_TRUE(caretInside());
+  EXPECT_EQ(label->layout().lines().size(), 1u) << "one line, not wrapped";
+  testing::PressKey(KeyCode::Home);
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(textRect->anchoredPosition().x, rest);
+  EXPECT_TRUE(caretInside());
 }
 
 TEST_F(InputFieldTest, CharacterLimitCountsCodePoints) {

@@ -35,6 +35,13 @@ std::vector<std::uint8_t> PngHeaderOnly(std::uint32_t w, std::uint32_t h) {
   return png;
 }
 
+// The header and the start of a data chunk: enough for the decoder to reach its size check.
+std::vector<std::uint8_t> PngDeclaring(std::uint32_t w, std::uint32_t h) {
+  std::vector<std::uint8_t> png = PngHeaderOnly(w, h);
+  png.insert(png.end(), {0, 0, 0, 0, 'I', 'D', 'A', 'T'});
+  return png;
+}
+
 TEST_F(Texture2DTest, PngFromTheEncoderDecodesToTheSamePixels) {
   Texture2D source(3, 2);
   source.SetPixel32(0, 0, {255, 0, 0, 255});
@@ -69,16 +76,23 @@ TEST_F(Texture2DTest, ReadsPngFilesFromDisk) {
   EXPECT_EQ(t->name, "pic");
 }
 
-TEST_F(Texture2DTest, DecodesJpeg) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr);
+// A red JPEG of the given size, from SDL_image's encoder.
+std::vector<std::uint8_t> Jpeg(int w, int h) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return {};
   SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 200, 40, 40, 255));
-  std::vector<std::uint8_t> buffer(64 * 1024);
+  std::vector<std::uint8_t> buffer(64 * 1024 + static_cast<std::size_t>(w) * h);
   SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
-  ASSERT_EQ(IMG_SaveJPG_RW(surface, rw, 0, 90), 0) << IMG_GetError();
-  buffer.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+  const bool ok = IMG_SaveJPG_RW(surface, rw, 0, 90) == 0;
+  buffer.resize(ok ? static_cast<std::size_t>(SDL_RWtell(rw)) : 0);
   SDL_RWclose(rw);
   SDL_FreeSurface(surface);
+  return buffer;
+}
+
+TEST_F(Texture2DTest, DecodesJpeg) {
+  const std::vector<std::uint8_t> buffer = Jpeg(16, 8);
+  ASSERT_FALSE(buffer.empty()) << IMG_GetError();
 
   Texture2D t;
   ASSERT_TRUE(t.LoadImage(buffer));
@@ -91,9 +105,71 @@ TEST_F(Texture2DTest, DecodesJpeg) {
   EXPECT_EQ(p.a, 255);
 }
 
+// The start of a JPEG (a frame header declaring 16 x 16) that goes on as an SVG picture of
+// 5000 x 5000: only the JPEG decoder may look at it.
+std::vector<std::uint8_t> JpegThenSvg() {
+  std::vector<std::uint8_t> b = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x10, 0x00, 0x10,
+                                 0x03, 0x01, 0x22, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01};
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5000\" height=\"5000\"><rect width=\"9\" height=\"9\"/></svg>";
+  b.insert(b.end(), svg.begin(), svg.end());
+  return b;
+}
+
+// A JPEG whose frame header is patched to declare other sides, as a hostile cover would.
+std::vector<std::uint8_t> JpegDeclaring(std::uint16_t w, std::uint16_t h) {
+  std::vector<std::uint8_t> b = Jpeg(8, 8);
+  for (std::size_t i = 2; i + 9 < b.size(); ++i) {
+    if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+      b[i + 5] = static_cast<std::uint8_t>(h >> 8);
+      b[i + 6] = static_cast<std::uint8_t>(h);
+      b[i + 7] = static_cast<std::uint8_t>(w >> 8);
+      b[i + 8] = static_cast<std::uint8_t>(w);
+      break;
+    }
+  }
+  return b;
+}
+
+TEST_F(Texture2DTest, SidesAboveTheBoundAreRefusedBeforeDecoding) {
+  struct Case {
+    const char* label;
+    std::vector<std::uint8_t> bytes;
+    int maxSide;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"png at the bound", Texture2D(64, 2).EncodeToPNG(), 64, true},
+      {"png one past the bound", Texture2D(65, 2).EncodeToPNG(), 64, false},
+      {"png tall past the bound", Texture2D(2, 65).EncodeToPNG(), 64, false},
+      {"jpeg at the bound", Jpeg(64, 8), 64, true},
+      {"jpeg past the bound", Jpeg(72, 8), 64, false},
+      {"jpeg declaring 60000 x 60000", JpegDeclaring(60000, 60000), 4096, false},
+      {"png declaring 60000 x 60000", PngDeclaring(60000, 60000), 4096, false},
+  };
+  for (const Case& c : cases) {
+    log_->Clear();
+    Texture2D t;
+    EXPECT_EQ(t.LoadImage(c.bytes, c.maxSide), c.decodes) << c.label;
+    EXPECT_EQ(t.isPlaceholder(), !c.decodes) << c.label;
+    if (!c.decodes) EXPECT_TRUE(log_->Contains("too large", LogType::Warning)) << c.label;
+  }
+}
+
+TEST_F(Texture2DTest, TheBoundSettingAppliesWhereNoBoundIsNamed) {
+  const int before = Texture2D::MaxSide();
+  Texture2D::SetMaxSide(32);
+  Texture2D t;
+  EXPECT_FALSE(t.LoadImage(Texture2D(33, 1).EncodeToPNG()));
+  EXPECT_TRUE(t.LoadImage(Texture2D(32, 1).EncodeToPNG()));
+  EXPECT_TRUE(t.LoadImage(Texture2D(33, 1).EncodeToPNG(), 64)) << "a named bound holds over the setting";
+  Texture2D::SetMaxSide(before);
+}
+
 TEST_F(Texture2DTest, UndecodableBytesGiveThePlaceholderAndAWarning) {
   Texture2D good(4, 4);
   auto png = good.EncodeToPNG();
+  const std::vector<std::uint8_t> jpeg = Jpeg(16, 16);
   struct Case {
     const char* label;
     std::vector<std::uint8_t> bytes;
@@ -105,6 +181,11 @@ TEST_F(Texture2DTest, UndecodableBytesGiveThePlaceholderAndAWarning) {
       {"png signature then junk", Bytes("\x89PNG\r\n\x1a\njunkjunkjunkjunk")},
       {"jpeg start then junk", Bytes("\xFF\xD8\xFF\xE0junk")},
       {"png declaring a huge size", PngHeaderOnly(100000, 100000)},
+      {"jpeg start then svg", JpegThenSvg()},
+      {"truncated jpeg header", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 40)},
+      {"gif", Bytes("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+                    "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")},
+      {"svg", Bytes("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>")},
   };
   for (const auto& c : cases) {
     log_->Clear();

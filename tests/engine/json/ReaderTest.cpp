@@ -147,6 +147,8 @@ TEST(JsonReaderTest, ErrorNamesWhereTheInputWentWrong) {
   EXPECT_EQ(Parse("{\"a\":1}}").error, "JSON parse error at byte 7: content after the document");
   EXPECT_EQ(Parse(R"({"a":"b\q"})").error, "JSON parse error at byte 7: invalid escape sequence");
   EXPECT_EQ(Parse("").error, "JSON parse error: empty input");
+  // An empty view with no data behind it, as an empty token part gives.
+  EXPECT_EQ(Parse(std::string_view()).error, "JSON parse error: empty input");
 }
 
 TEST(JsonReaderTest, ReaderIsReusableAfterAnError) {

@@ -22,7 +22,6 @@ class JsonNumberFormatTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(JsonNumberFormatTest, GeneralFormatWithFifteenDigits) {
   EXPECT_EQ(FormatNumber(GetParam().value), GetParam().text);
-  EXPECT_EQ(Write(Value::Number(GetParam().value)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -40,6 +39,38 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{0.0001, "0.0001"}, NumberCase{0.000123456, "0.000123456"},
                     NumberCase{1e-5, "1E-05"}, NumberCase{1.5e-7, "1.5E-07"}, NumberCase{-2.5e-300, "-2.5E-300"},
                     NumberCase{-1.7976931348623157e308, "-1.79769313486232E+308"}));
+
+// A document's numbers survive a write and a read: the shortest text that reads back to the same
+// double, never the 15-digit display form (which rounds the largest double past the maximum).
+TEST(JsonWriterTest, NumbersReadBackToTheSameDouble) {
+  const NumberCase cases[] = {
+      {0, "0"},
+      {-0.0, "-0"},
+      {-1, "-1"},
+      {0.1, "0.1"},
+      {1.0 / 3, "0.3333333333333333"},
+      {0.30000000000000004, "0.30000000000000004"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+      {-1.7976931348623157e308, "-1.7976931348623157e+308"},
+      {4.9406564584124654e-324, "5e-324"},
+      {1e-7, "1e-07"},
+      {9007199254740992.0, "9007199254740992"},
+      {1152921504606846976.0, "1152921504606846976"},
+      {-4611686018427387904.0, "-4611686018427387904"},
+      {1e300, "1e+300"},
+  };
+  for (const NumberCase& c : cases) {
+    const std::string text = Write(Value::Number(c.value));
+    EXPECT_EQ(text, c.text);
+    auto back = Parse("[" + text + "]");
+    ASSERT_TRUE(back) << text << ": " << back.error;
+    EXPECT_EQ(back.value[0].AsNumber(), c.value) << text;
+    EXPECT_EQ(std::signbit(back.value[0].AsNumber()), std::signbit(c.value)) << text;
+  }
+  auto max = Parse("[1.7976931348623157e308,-0,123456789012345678]");
+  ASSERT_TRUE(max);
+  EXPECT_EQ(Write(max.value), "[1.7976931348623157e+308,-0,123456789012345680]");
+}
 
 TEST(JsonWriterTest, NonFiniteNumbersAreWrittenAsNull) {
   EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN()), "null");

@@ -41,6 +41,29 @@ TEST_F(WebClientTest, CookieStoreSendsCookiesBackUntilCleared) {
       << server.Requests().back().Header("Cookie");
 }
 
+// A request that keeps its own cookies sends only the header it sets, and what its reply sets
+// does not reach the requests that use the store.
+TEST_F(WebClientTest, ARequestOutsideTheCookieStoreSendsOnlyItsOwnCookie) {
+  server.ReplyCookies("/login", {"session=stored; Path=/"});
+  ASSERT_EQ(RunGet("/login").result(), WebResult::Success);
+
+  auto own = WebRequest::Get(server.Url("/login"));
+  own.SetCookieStore(false);
+  own.SetRequestHeader("Cookie", "session=mine");
+  Run(own);
+  ASSERT_EQ(own.result(), WebResult::Success) << own.error();
+  EXPECT_EQ(server.Requests().back().HeaderCount("Cookie"), 1u);
+  EXPECT_EQ(server.Requests().back().Header("Cookie"), "session=mine");
+
+  client.ClearCookies();
+  auto bare = WebRequest::Get(server.Url("/login"));
+  bare.SetCookieStore(false);
+  Run(bare);
+  EXPECT_FALSE(server.Requests().back().HasHeader("Cookie"));
+  ASSERT_EQ(RunGet("/echo").result(), WebResult::Success);
+  EXPECT_FALSE(server.Requests().back().HasHeader("Cookie")) << "the cookie-less requests kept nothing";
+}
+
 TEST_F(WebClientTest, SequentialRequestsToOneHostShareOneConnection) {
   for (int i = 0; i < 50; ++i) {
     auto r = WebRequest::Get(server.Url("/echo?n=" + std::to_string(i)));

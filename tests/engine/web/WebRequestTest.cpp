@@ -239,6 +239,42 @@ INSTANTIATE_TEST_SUITE_P(Encodings, EncodingTest,
                          ::testing::Values(EncodingCase{"Gzip", true}, EncodingCase{"Deflate", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A body kept in memory is bounded after decoding: a small gzip reply that expands past the
+// limit fails as a data error, as does a plain one; a body at the limit arrives whole.
+TEST_F(WebRequestTest, ReplyBodiesInMemoryAreBoundedAfterDecoding) {
+  constexpr std::size_t kLimit = 1 << 20;
+  client.SetMaxBodyBytes(kLimit);
+  server.ReplyGzip("/bomb", std::string(64 * kLimit, '\0'));
+  server.ReplyDeflate("/deflate-bomb", std::string(8 * kLimit, 'a'));
+  server.ReplyText("/long", 200, std::string(kLimit + 1, 'x'));
+  server.ReplyGzip("/at-limit", std::string(kLimit, 'y'));
+  for (const char* path : {"/bomb", "/deflate-bomb", "/long"}) {
+    auto r = RunGet(path);
+    EXPECT_EQ(r.result(), WebResult::DataProcessingError) << path << ": " << r.error();
+    EXPECT_NE(r.error().find("limit"), std::string::npos) << r.error();
+    EXPECT_TRUE(r.text().empty()) << path;
+  }
+  auto whole = RunGet("/at-limit");
+  ASSERT_EQ(whole.result(), WebResult::Success) << whole.error();
+  EXPECT_EQ(whole.text().size(), kLimit);
+}
+
+// Only gzip and deflate are decoded; any other coding is refused before its body is read.
+TEST_F(WebRequestTest, ContentEncodingsOtherThanGzipAndDeflateAreRefused) {
+  const char* refused[] = {"br", "zstd", "gzip, br", "gzip, gzip", "compress"};
+  for (const char* coding : refused) {
+    server.Route("/coded", [coding](const httplib::Request&, httplib::Response& res) {
+      res.set_content("body", "application/octet-stream");
+      res.set_header("Content-Encoding", coding);
+    });
+    auto r = RunGet("/coded");
+    EXPECT_EQ(r.result(), WebResult::DataProcessingError) << coding << ": " << r.error();
+  }
+  auto r = RunGet("/coded");
+  const std::string accepted = server.Requests().back().Header("Accept-Encoding");
+  EXPECT_EQ(accepted, "gzip, deflate");
+}
+
 TEST_F(WebRequestTest, RedirectsAreFollowedOnlyToHttp) {
   server.ReplyRedirect("/moved", "/echo");
   server.ReplyRedirect("/to-file", "file:///etc/hostname");

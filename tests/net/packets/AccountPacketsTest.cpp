@@ -374,4 +374,24 @@ TEST_F(ErrorLogSceneTest, ErrorLogNamesTheCurrentScene) {
   EXPECT_EQ(log.Serialize(), "&pathInfo=Login&queryString=m&description=");
 }
 
+// Cut by encoded size, whole characters only, with the count of what is left out.
+TEST(ErrorLogCutTest, LongTextsAreCutAtWholeCharactersWithTheCutCounted) {
+  struct Case {
+    std::string text;
+    std::size_t budget;
+    std::string expected;
+  } cases[] = {
+      {"short", 100, "short"},
+      {std::string(100, 'a'), 100, std::string(100, 'a')},
+      {std::string(101, 'a'), 40, "aaaaa\n[cut: 96 more characters]"},
+      // Each Hangul syllable is nine bytes once encoded; none is split.
+      {"가나다라마바사아자차", 66, "가나다\n[cut: 7 more characters]"},
+  };
+  for (const Case& c : cases) {
+    const std::string cut = CS_AddErrorLog::CutToFit(c.text, c.budget);
+    EXPECT_EQ(cut, c.expected) << c.text;
+    EXPECT_LE(FormText::Encode(cut).size(), c.budget) << c.text;
+  }
+}
+
 }  // namespace

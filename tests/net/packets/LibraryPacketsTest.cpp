@@ -85,6 +85,16 @@ TEST(LibraryPacketsTest, FailingCodeLeavesListsAbsent) {
   EXPECT_FALSE(hw->homeWorkList.has_value());
 }
 
+// A reply read on another row reaches its waiter like any other, errors included.
+TEST(LibraryPacketsTest, BookInfoOnAnotherRowIsHandedOverWhenItFails) {
+  net_test::ScopedNet net;
+  auto info = ResPacket::Make<SC_QNBookInfo>(Protocol::FN_BOOK_INFO, R"({"result":{"code":1,"message":"x"}})");
+  EXPECT_EQ(info->protocol, &Protocol::FN_BOOK_INFO);
+  EXPECT_TRUE(info->isError);
+  ASSERT_EQ(net.received.size(), 1u) << "a main-API error is handed over at once";
+  EXPECT_EQ(net.received[0], info);
+}
+
 TEST(LibraryPacketsTest, BookInfoBuildsUnitsAndFoldsActivities) {
   net_test::ScopedNet net;
   auto reply = ResPacket::Make<SC_QNBookInfo>(Ok(R"({"book_info":{"id":3,"name":"B","mod_date":"d","noticeYN":"Y",

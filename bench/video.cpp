@@ -1,0 +1,93 @@
+// The video path at 720p: a frame decoded and converted to RGBA on the decode thread's side,
+// and on the main thread the copy of a frame into the shown texture with the redraw of the
+// video's rectangle at 1280 x 720.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "devserver/VideoFiles.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/RawImage.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/testing/Files.h"
+#include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoStream.h"
+#include "engine/window/CanvasRenderer.h"
+#include "engine/window/Framebuffer.h"
+
+namespace {
+
+using namespace engine;
+
+const std::filesystem::path& Clip() {
+  static testing::TempFolder folder("quendle-bench-video");
+  static const auto path = [] {
+    const auto p = folder.path() / "720.mp4";
+    devserver::MakeVideo(p, {.seconds = 4, .width = 1280, .height = 720, .fps = 30, .sound = false});
+    return p;
+  }();
+  return path;
+}
+
+// Decoding one picture and converting it into a buffer made once.
+void BM_Decode720pFrameToRgba(benchmark::State& state) {
+  auto decoder = std::make_unique<VideoDecoder>(VideoStream::OpenFile(Clip()));
+  if (!decoder->Open()) {
+    state.SkipWithError("the clip does not open");
+    return;
+  }
+  decoder->SetSoundEnabled(false);
+  std::vector<std::uint8_t> rgba(1280 * 720 * 4);
+  for (auto _ : state) {
+    if (decoder->Next() != VideoDecoder::Got::Picture) {
+      state.PauseTiming();
+      decoder->Seek(0);
+      state.ResumeTiming();
+      continue;
+    }
+    decoder->ConvertPicture(rgba.data());
+    benchmark::DoNotOptimize(rgba.data());
+  }
+}
+BENCHMARK(BM_Decode720pFrameToRgba)->Unit(benchmark::kMillisecond);
+
+// The main thread's part of a new frame: the copy into the texture and the redraw.
+void BM_Show720pFrame(benchmark::State& state) {
+  Debug::SetEcho(false);
+  Engine engine;
+  engine.SetAudio(AudioSystem::CreateVirtual());
+  Canvas::SetScreenSize(1280, 720);
+  GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+  root->AddComponent<Canvas>();
+  GameObject* video = GameObject::CreateWith<RectTransform>("Video", root);
+  auto* rt = video->GetComponent<RectTransform>();
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  rt->SetSizeDelta({0, 0});
+  auto* image = video->AddComponent<RawImage>();
+  auto texture = Texture2D::Create(1280, 720);
+  image->SetTexture(texture);
+  std::vector<std::uint8_t> frame(1280 * 720 * 4, 0x80);
+  Framebuffer fb(1280, 720);
+  CanvasRenderer renderer;
+  renderer.Render(fb);
+  std::uint8_t shade = 0;
+  for (auto _ : state) {
+    frame[0] = ++shade;
+    auto pixels = texture->GetRawDataMutable();
+    std::memcpy(pixels.data(), frame.data(), frame.size());
+    image->SetMaterialDirty();
+    benchmark::DoNotOptimize(renderer.Render(fb).size());
+  }
+}
+BENCHMARK(BM_Show720pFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -12,6 +12,7 @@
 
 class Lobby;
 class SC_QNBookList;
+class UIConnClass;
 class UILobbyMenu;
 class UISetting;
 class UIWithdrawal;
@@ -23,6 +24,8 @@ class UILobby : public UIBridge {
   static void DeclareFields(engine::FieldList<UILobby>& f);
 
   engine::Ref<UILobbyMenu> uiLobbyMenu;
+  engine::Ref<UIConnClass> uiConnClass;
+  std::string pfConnClass;  // the class popup's template, made when the scene has none
   engine::Ref<engine::Button> btnKakaoSync;
   engine::Ref<engine::Button> btnSignIn;
   engine::Ref<engine::Button> btnSetting;

@@ -8,7 +8,10 @@
 #include "account/UILogin.h"
 #include "account/UILoginButton.h"
 #include "account/UILoginPage.h"
+#include "account/UIKakaoCalenderEvent.h"
+#include "account/UISetting.h"
 #include "account/UITerms.h"
+#include "account/UIWithdrawal.h"
 #include "app/AOSManager.h"
 #include "app/IOSManager.h"
 #include "app/MobileManager.h"
@@ -38,6 +41,9 @@
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UILobbyMenuItem.h"
+#include "lobby/NotificationDisplayer.h"
+#include "lobby/NotificationPopup.h"
+#include "lobby/UIMainTutorial.h"
 #include "lobby/UIQNBookCover.h"
 #include "lobby/UIVXBook.h"
 #include "net/GSConn.h"
@@ -55,6 +61,7 @@
 #include "ui/UICInputField.h"
 #include "ui/UICPlayButton.h"
 #include "ui/UICToggle.h"
+#include "ui/UITutorial.h"
 #include "ui/UITCopyObject.h"
 #include "ui/UITModalManager.h"
 
@@ -71,6 +78,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<LTLabel>();
     ComponentRegistry::Register<UICButton>();
     ComponentRegistry::Register<UICToggle>();
+    ComponentRegistry::Register<UITutorial>();
     ComponentRegistry::Register<UICInputField>();
     ComponentRegistry::Register<MobileKeyboardManager>();
     ComponentRegistry::Register<TMPOpenLink>();
@@ -88,6 +96,9 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIJoinPage>();
     ComponentRegistry::Register<UIJoinSteper>();
     ComponentRegistry::Register<UITerms>();
+    ComponentRegistry::Register<UISetting>();
+    ComponentRegistry::Register<UIKakaoCalenderEvent>();
+    ComponentRegistry::Register<UIWithdrawal>();
     ComponentRegistry::Register<SignManager>();
     SignManager::Install();
     // The lobby.
@@ -96,6 +107,9 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILobbyMenu>();
     ComponentRegistry::Register<UILobbyMenuItem>();
     ComponentRegistry::Register<UIQNBookCover>();
+    ComponentRegistry::Register<UIMainTutorial>();
+    ComponentRegistry::Register<NotificationPopup>();
+    ComponentRegistry::Register<NotificationDisplayer>();
     ComponentRegistry::Register<UIDownBook>();
     ComponentRegistry::Register<UIVXBook>();
     ComponentRegistry::Register<UIConnClass>();

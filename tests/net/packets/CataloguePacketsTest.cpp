@@ -353,7 +353,8 @@ TEST(CataloguePacketsTest, RegistrationCoversTheListedRows) {
       "SEQUENCE_TELLING", "PICTURE_NARRATION", "GAP_FIL", "BOOK_INTRO", "SHADOWING", "ROLE_PLAYING",
       "GET_AVATAR_INFO", "UPDATE_ACCOUNT", "NAVER_ACCESS_TOKEN", "NAVER_USER_PROFILE", "FBOOK_USER_PROFILE",
       "GOOGLE_ACCESS_TOKEN", "GET_USER_REG_TYPE", "ASP_KAKAO_UNLINK", "ASP_KAKAO_ROLLBACK", "GET_USER_FIRST_LOGIN",
-      "USER_WITHDRAWAL"};
+      "USER_WITHDRAWAL", "COMMUNITY_LIST", "COMMUNITY_NOTICE", "COMMUNITY_WRITE", "COMMUNITY_HIDDEN",
+      "COMMUNITY_DECLARE", "ADD_EMPATHY", "GET_PROFILE", "SET_PROFILE"};
   std::set<std::string> registered;
   for (const auto& [name, handler] : q.dispathcers) registered.insert(name);
   EXPECT_EQ(registered, expected);

@@ -16,6 +16,7 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "book/activities/UIActiWordPopup.h"
+#include "book/speech/UIRecorder.h"
 #include "book/activities/UIWordCheck.h"
 #include "book/activities/UIWordFlash.h"
 #include "book/activities/UIWordMatch.h"
@@ -104,6 +105,10 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIBookQuiz>();
     // The word activities.
     ComponentRegistry::Register<UIActiWordPopup>();
+    ComponentRegistry::Register<UIRecorder>();
+    ComponentRegistry::Register<RecTimer>();
+    ComponentRegistry::Register<STTRecAnim>();
+    ComponentRegistry::Register<STTRecEffect>();
     ComponentRegistry::Register<UIWordMatchItem>();
     ComponentRegistry::Register<UIWordBoard>();
     ComponentRegistry::Register<UIWordFlash>();

@@ -16,6 +16,7 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "book/activities/UIActiWordPopup.h"
+#include "book/speech/TarvelSTT.h"
 #include "book/speech/UIRecorder.h"
 #include "book/activities/UIWordCheck.h"
 #include "book/activities/UIWordFlash.h"
@@ -109,6 +110,10 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<RecTimer>();
     ComponentRegistry::Register<STTRecAnim>();
     ComponentRegistry::Register<STTRecEffect>();
+    ComponentRegistry::Register<TarvelSTT>();
+    ComponentRegistry::Register<STTManager>();
+    ComponentRegistry::Register<UISTTAccuracy>();
+    ComponentRegistry::Register<UISTTRepeat>();
     ComponentRegistry::Register<UIWordMatchItem>();
     ComponentRegistry::Register<UIWordBoard>();
     ComponentRegistry::Register<UIWordFlash>();

@@ -6,6 +6,7 @@
 #include "app/HardCode.h"
 #include "app/LoadingHold.h"
 #include "app/SoundManager.h"
+#include "book/speech/Shown.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,10 +23,6 @@ namespace {
 
 engine::Microphone& Mic() { return engine::Engine::Instance().audio().microphone(); }
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (go) go->SetActive(on);
-}
-
 }  // namespace
 
 // ---- RecTimer
@@ -37,8 +34,8 @@ void RecTimer::DeclareFields(engine::FieldList<RecTimer>& f) {
 }
 
 engine::Routine RecTimer::StartRec(float duration) {
-  if (imgIcon) imgIcon->gameObject()->SetActive(false);
-  Show(goTimer, true);
+  speech::Show(imgIcon, false);
+  speech::Show(goTimer, true);
   if (imgPrgress) imgPrgress->SetFillAmount(0);
   while (true) {
     if (!imgPrgress || imgPrgress->fillAmount() >= 1) {
@@ -51,11 +48,11 @@ engine::Routine RecTimer::StartRec(float duration) {
   }
 }
 
-void RecTimer::StopRec() { Show(goTimer, false); }
+void RecTimer::StopRec() { speech::Show(goTimer, false); }
 
 void RecTimer::Stop() {
   StopRec();
-  if (imgIcon) imgIcon->gameObject()->SetActive(true);
+  speech::Show(imgIcon, true);
 }
 
 // ---- STTRecEffect
@@ -107,7 +104,7 @@ void STTRecAnim::DeclareFields(engine::FieldList<STTRecAnim>& f) {
 
 void STTRecAnim::PlayWave() {
   gameObject()->SetActive(true);
-  Show(goEffect, true);
+  speech::Show(goEffect, true);
   for (auto& bar : recEffects)
     if (bar) bar->StartAnim();
 }
@@ -115,12 +112,12 @@ void STTRecAnim::PlayWave() {
 void STTRecAnim::StopWave() {
   for (auto& bar : recEffects)
     if (bar) bar->ResetComponent();
-  Show(goEffect, false);
+  speech::Show(goEffect, false);
 }
 
 engine::Routine STTRecAnim::PlayAnalyzingDot() {
   StopWave();
-  Show(goAnalyzing, true);
+  speech::Show(goAnalyzing, true);
   _isAnalyzing = true;
   std::string dots;
   if (lbAnalyzingDot) lbAnalyzingDot->SetText("");
@@ -134,7 +131,7 @@ engine::Routine STTRecAnim::PlayAnalyzingDot() {
 
 void STTRecAnim::StopAnalyzingDot() {
   _isAnalyzing = false;
-  Show(goAnalyzing, false);
+  speech::Show(goAnalyzing, false);
   gameObject()->SetActive(false);
 }
 

@@ -22,15 +22,19 @@
 #include "book/activities/UIWordFlash.h"
 #include "book/activities/UIWordMatch.h"
 #include "book/UIBookActivityResult.h"
-#include "book/UIBookQuiz.h"
-#include "book/UISummary.h"
-#include "book/UIUnscramble.h"
+#include "book/activities/UIBookQuiz.h"
+#include "book/activities/UISummary.h"
+#include "book/activities/UIUnscramble.h"
 #include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
 #include "book/UIBtnBookActivity.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
+#include "lobby/UIConnClass.h"
+#include "lobby/UIBookSearch.h"
 #include "lobby/UIDownBook.h"
+#include "lobby/UIHomeworkPopup.h"
+#include "lobby/UIHomeworkScroll.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UILobbyMenuItem.h"
@@ -94,6 +98,17 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIQNBookCover>();
     ComponentRegistry::Register<UIDownBook>();
     ComponentRegistry::Register<UIVXBook>();
+    ComponentRegistry::Register<UIConnClass>();
+    ComponentRegistry::Register<UIClassList>();
+    ComponentRegistry::Register<UIClassItem>();
+    ComponentRegistry::Register<UIAddClass>();
+    ComponentRegistry::Register<UILinkClass>();
+    ComponentRegistry::Register<UIHomeworkScroll>();
+    ComponentRegistry::Register<UIHomworkItem>();
+    ComponentRegistry::Register<UIHomeworkPopup>();
+    ComponentRegistry::Register<UIHomeworkActiScr>();
+    ComponentRegistry::Register<UIBookSearch>();
+    ComponentRegistry::Register<UISearchResult>();
     ComponentRegistry::Register<UIBookUnitItem>();
     ComponentRegistry::Register<UIBtnBookActivity>();
     ComponentRegistry::Register<UIBookActivityResult>();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AppComponents.h"
+#include "bench/LobbyScene.h"
 #include "book/QNProgress.h"
 #include "book/UIActiBtnPoolBase.h"
 #include "book/UIBookActivityResult.h"
@@ -29,8 +29,7 @@ constexpr int kUnits = 30;
 constexpr int kEntries = 12;
 constexpr int kOpenUnit = 7;
 
-struct BookPage {
-  std::unique_ptr<engine::Engine> engine;
+struct BookPage : LobbyScene {
   UIVXBook* page = nullptr;
   std::shared_ptr<BookInfo> book = std::make_shared<BookInfo>();
   QNBookCover cover;
@@ -38,14 +37,6 @@ struct BookPage {
     "current_record":80,"best_record":90}}})"};
 
   BookPage() {
-    engine::Debug::SetEchoMinimum(engine::LogType::Error);
-    engine = std::make_unique<engine::Engine>();
-    engine::Canvas::SetScreenSize(1280, 720);
-    RegisterAppComponents();
-    engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
-    engine::SceneManager::LoadScene("Lobby");
-    engine->Step(1.0 / 60);
-    engine::GameObject* root = engine::GameObject::FindInScenes("Lobby");
     UILobbyMenu* menu = root->GetComponentInChildren<UILobbyMenu>(true);
     menu->SetData(nullptr, SC_QNBookList());
     page = menu->uiBook.get();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/AppComponents.h"
+#include "bench/LobbyScene.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/ScrollRect.h"
 #include "engine/runtime/Debug.h"
@@ -19,20 +19,11 @@
 
 namespace {
 
-struct Shelf {
-  std::unique_ptr<engine::Engine> engine;
+struct Shelf : LobbyScene {
   UILobbyMenu* menu = nullptr;
   engine::ScrollRect* scroll = nullptr;
 
   explicit Shelf(int books) {
-    engine::Debug::SetEchoMinimum(engine::LogType::Error);
-    engine = std::make_unique<engine::Engine>();
-    engine::Canvas::SetScreenSize(1280, 720);
-    RegisterAppComponents();
-    engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
-    engine::SceneManager::LoadScene("Lobby");
-    engine->Step(1.0 / 60);
-    engine::GameObject* root = engine::GameObject::FindInScenes("Lobby");
     menu = root->GetComponentInChildren<UILobbyMenu>(true);
     scroll = root->GetComponentInChildren<engine::ScrollRect>(true);
     SC_QNBookList reply;

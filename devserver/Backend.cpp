@@ -70,11 +70,22 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
   second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
   second("Quendle/GetUserRegType", [&a](const CallRequest& r) { return a.GetUserRegType(r); });
 
+  library_.SetCallers([this](const CallRequest& r) { return CallerOf(r); });
   // The lobby's start-up asks for its menu rows and whether this is the learner's first visit;
-  // the development backend has no menu rows and no first-visit event.
-  main("ZDContents/getRoomInfo", [](const CallRequest&) {
+  // learners in a class get the homework row, and there is no first-visit event.
+  main("ZDContents/getRoomInfo", [this](const CallRequest& r) {
+    std::string why;
+    const std::optional<Caller> caller = library_.CallerOf(r, why);
+    engine::json::Value menu = engine::json::Value::NewArray();
+    if (caller && library_.InAnyClass(caller->userNo)) {
+      engine::json::Value row = engine::json::Value::NewObject();
+      row.Set("menu_id", Num(1));
+      row.Set("menu_name", engine::json::Value::Text("Homework"));
+      row.Set("menu_order", Num(1));
+      menu.Add(std::move(row));
+    }
     engine::json::Value data = engine::json::Value::NewObject();
-    data.Set("lobby_menu", engine::json::Value::NewArray());
+    data.Set("lobby_menu", std::move(menu));
     return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
   });
   second("User/GetUserFirstLoginInfo", [this](const CallRequest&) {
@@ -84,6 +95,18 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
     data.Set("isKakao", engine::json::Value::Text(firstLoginKakao_ ? "Y" : "N"));
     return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
   });
+}
+
+std::optional<Caller> Backend::CallerOf(const CallRequest& request) const {
+  std::optional<std::string> no;
+  if (const engine::json::Value* claim = request.claims.Find("no"); claim && claim->IsString())
+    no = std::string(claim->StoredText());
+  if (!store_) return no ? std::optional<Caller>(Caller{*no, false}) : std::nullopt;
+  if (!no) no = accounts_.SessionUser(request.session);
+  if (!no) return std::nullopt;
+  const std::optional<Account> account = accounts_.FindByUserNo(*no);
+  if (!account) return std::nullopt;
+  return Caller{account->userNo, account->kind == LoginKind::Guest};
 }
 
 void Backend::Open(const std::filesystem::path& dataFolder, int passwordIterations, bool inMemory,

@@ -87,6 +87,8 @@ class Backend {
   CallReply ServerCheck(const CallRequest& request);
   CallReply SendLog(const CallRequest& request);
   CallReply AddErrorLog(const CallRequest& request);
+  // The caller: the access token's "no" claim, else the session's account.
+  std::optional<Caller> CallerOf(const CallRequest& request) const;
 
   std::map<std::string, Handler, std::less<>> calls_;
   ContentStore content_;

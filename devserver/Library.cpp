@@ -5,6 +5,7 @@
 
 #include "devserver/ResultCodes.h"
 #include "engine/json/Json.h"
+#include "engine/runtime/DateTime.h"
 
 namespace devserver {
 
@@ -19,6 +20,15 @@ std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
+
+std::string Trim(std::string_view s) {
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string DateText(const engine::DateTime& d) { return d.ToString(engine::DateTime::SecondsFormat); }
 
 CallReply Fail(int code, std::string_view message) { return Envelope(code, message).Reply(); }
 
@@ -78,18 +88,41 @@ void Library::Reset() {
   joined_.clear();
 }
 
+std::optional<Caller> Library::CallerOf(const CallRequest& request, std::string& why) const {
+  const std::string named = request.fields.Get("user_id");
+  std::optional<Caller> caller;
+  if (callers_) {
+    caller = callers_(request);
+  } else {
+    const engine::json::Value* no = request.claims.Find("no");
+    caller = Caller{no && no->IsString() ? std::string(no->StoredText()) : named, false};
+  }
+  if (!caller || caller->userNo.empty()) {
+    why = "not signed in";
+    return std::nullopt;
+  }
+  if (!named.empty() && named != caller->userNo) {
+    why = "user_id is not the signed-in user";
+    return std::nullopt;
+  }
+  return caller;
+}
+
 std::optional<CallReply> Library::Handle(const CallRequest& request) {
   if (request.secondApi) return std::nullopt;
   const std::string& c = request.call;
+  if (!HasCall(c)) return std::nullopt;
   if (c == "quendle/book_list") return BookList(request);
-  if (c == "quendle/book_info") return BookInfo(request);
   if (c == "quendle/book_search_list") return BookSearch(request);
-  if (c == "quendle/student_info") return StudentInfo(request);
-  if (c == "quendle/reg_student") return RegStudent(request);
-  if (c == "quendle/del_student") return DelStudent(request);
-  if (c == "quest/list_v2") return HomeworkList(request);
-  if (c == "quest/unit_data") return UnitData(request);
-  return std::nullopt;
+  std::string why;
+  const std::optional<Caller> caller = CallerOf(request, why);
+  if (!caller) return Fail(codes::PARAM_ERROR, why);
+  if (c == "quendle/book_info") return BookInfo(request, caller->userNo);
+  if (c == "quendle/student_info") return StudentInfo(caller->userNo);
+  if (c == "quendle/reg_student") return RegStudent(request, *caller);
+  if (c == "quendle/del_student") return DelStudent(request, caller->userNo);
+  if (c == "quest/list_v2") return HomeworkList(caller->userNo);
+  return UnitData(request, caller->userNo);
 }
 
 CallReply Library::BookList(const CallRequest& request) const {
@@ -106,12 +139,11 @@ CallReply Library::BookList(const CallRequest& request) const {
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 
-CallReply Library::BookInfo(const CallRequest& request) const {
+CallReply Library::BookInfo(const CallRequest& request, const std::string& user) const {
   const auto id = request.fields.GetNumber("course_id");
   if (!id) return Fail(codes::PARAM_ERROR, "course_id is not a number");
   auto it = std::find_if(courses_.begin(), courses_.end(), [&](const SampleCourse& c) { return c.courseId == *id; });
   if (it == courses_.end()) return Fail(codes::PARAM_ERROR, "no such course");
-  const std::string user = request.fields.Get("user_id");
   Value units = Value::NewArray();
   for (const SampleUnit& unit : it->units) {
     // The unit's score is the truncated mean of its entries' bests.
@@ -139,7 +171,7 @@ CallReply Library::BookInfo(const CallRequest& request) const {
 }
 
 CallReply Library::BookSearch(const CallRequest& request) const {
-  const std::string key = Lower(request.fields.Get("search"));
+  const std::string key = Lower(Trim(request.fields.Get("search")));
   Value list = Value::NewArray();
   for (const SampleCourse& course : courses_)
     if (!key.empty() && Lower(course.name).find(key) != std::string::npos) list.Add(CoverRow(course));
@@ -167,11 +199,11 @@ Value ClassRow(const SampleClass& c) {
 
 }  // namespace
 
-CallReply Library::StudentInfo(const CallRequest& request) {
+CallReply Library::StudentInfo(const std::string& user) {
   Value list = Value::NewArray();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = joined_.find(request.fields.Get("user_id"));
+    auto it = joined_.find(user);
     for (const SampleClass& c : classes_)
       if (it != joined_.end() && it->second.count(c.classSeq)) list.Add(ClassRow(c));
   }
@@ -180,13 +212,14 @@ CallReply Library::StudentInfo(const CallRequest& request) {
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 
-CallReply Library::RegStudent(const CallRequest& request) {
-  const std::string code = request.fields.Get("reg_code");
+CallReply Library::RegStudent(const CallRequest& request, const Caller& caller) {
+  if (caller.guest) return Fail(codes::SYSTEM_MESSAGE_ERROR, "Guests cannot join a class. Please sign up first.");
+  const std::string code = Trim(request.fields.Get("reg_code"));
   auto c = std::find_if(classes_.begin(), classes_.end(), [&](const SampleClass& k) { return k.code == code; });
-  if (c == classes_.end()) return Fail(codes::COMMON_ERROR, "no class has this code");
+  if (c == classes_.end()) return Fail(codes::SYSTEM_MESSAGE_ERROR, "No class has this code. Please check it and try again.");
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    joined_[request.fields.Get("user_id")].insert(c->classSeq);
+    joined_[caller.userNo].insert(c->classSeq);
   }
   Value list = Value::NewArray();
   list.Add(ClassRow(*c));
@@ -195,38 +228,68 @@ CallReply Library::RegStudent(const CallRequest& request) {
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 
-CallReply Library::DelStudent(const CallRequest& request) {
+CallReply Library::DelStudent(const CallRequest& request, const std::string& user) {
   const auto seq = request.fields.GetNumber("class_seq");
   if (!seq) return Fail(codes::PARAM_ERROR, "class_seq is not a number");
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = joined_.find(request.fields.Get("user_id"));
+  auto it = joined_.find(user);
   if (it == joined_.end() || !it->second.erase(static_cast<int>(*seq)))
-    return Fail(codes::COMMON_ERROR, "not a member of this class");
+    return Fail(codes::SYSTEM_MESSAGE_ERROR, "You are not a member of this class.");
   return Envelope(codes::SUCCESS).Reply();
 }
 
-std::vector<SampleHomework> Library::Homeworks(std::string_view userId) const {
-  bool member = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = joined_.find(std::string(userId));
-    member = it != joined_.end() && !it->second.empty();
-  }
-  if (!member || courses_.empty() || courses_.front().units.empty()) return {};
-  return {{9001, 901, courses_.front().courseId, courses_.front().units.front().unitId}};
+bool Library::InAnyClass(std::string_view userId) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = joined_.find(std::string(userId));
+  return it != joined_.end() && !it->second.empty();
 }
 
-CallReply Library::HomeworkList(const CallRequest& request) {
-  const std::string user = request.fields.Get("user_id");
+std::vector<SampleHomework> Library::Homeworks(std::string_view userId) const {
+  std::set<int> classes;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = joined_.find(std::string(userId)); it != joined_.end()) classes = it->second;
+  }
+  if (classes.empty() || courses_.empty() || courses_.front().units.empty()) return {};
+  const engine::DateTime today = engine::DateTime::Today();
+  const SampleCourse& first = courses_.front();
+  const SampleCourse& other = courses_.size() > 1 ? courses_[1] : first;
+  const int firstUnit = first.units.front().unitId;
+  const int lastUnit = first.units.back().unitId;
+  const int secondUnit = first.units.size() > 1 ? first.units[1].unitId : firstUnit;
+  const int otherUnit = other.units.empty() ? firstUnit : other.units.front().unitId;
+  const std::vector<SampleHomework> all{
+      {9001, 901, first.courseId, firstUnit, classes_[0].classSeq, "Read and listen",
+       DateText(today.AddDays(-1).AddHours(9)), DateText(today.AddDays(1)), 2},
+      {9002, 902, first.courseId, lastUnit, classes_[0].classSeq, "Words of the week",
+       DateText(today.AddDays(-3).AddHours(9)), DateText(today.AddDays(-1).AddHours(23).AddMinutes(59)), 0},
+      {9003, 903, first.courseId, secondUnit, classes_[0].classSeq, "Next story",
+       DateText(today.AddDays(1).AddHours(9)), DateText(today.AddDays(2)), 0},
+      {9004, 904, other.courseId, otherUnit, classes_[1].classSeq, "Star reading",
+       DateText(today.AddDays(-1).AddHours(12)), DateText(today.AddDays(3)), 0},
+  };
+  std::vector<SampleHomework> mine;
+  for (const SampleHomework& h : all)
+    if (classes.count(h.classSeq)) mine.push_back(h);
+  return mine;
+}
+
+CallReply Library::HomeworkList(const std::string& user) {
   Value list = Value::NewArray();
   for (const SampleHomework& homework : Homeworks(user)) {
-    const SampleCourse& course = courses_.front();
-    const SampleUnit& unit = course.units.front();
+    auto course = std::find_if(courses_.begin(), courses_.end(),
+                               [&](const SampleCourse& c) { return c.courseId == homework.courseId; });
+    if (course == courses_.end()) continue;
+    auto unit = std::find_if(course->units.begin(), course->units.end(),
+                             [&](const SampleUnit& u) { return u.unitId == homework.unitId; });
+    if (unit == course->units.end()) continue;
+    const std::size_t count = homework.items == 0 ? unit->activities.size()
+                                                  : std::min(homework.items, unit->activities.size());
     Value quest = Value::NewArray();
-    for (const SampleActivity& a : unit.activities) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const SampleActivity& a = unit->activities[i];
       // An item is done once a result above 0 was sent for it with this homework.
-      const int score =
-          results_ ? results_->HomeworkBest(user, homework.homeworkId, a.id).value_or(0) : 0;
+      const int score = results_ ? results_->HomeworkBest(user, homework.homeworkId, a.id).value_or(0) : 0;
       Value item = Value::NewObject();
       item.Set("activity_id", Num(a.id));
       item.Set("type", Str(a.type));
@@ -239,15 +302,15 @@ CallReply Library::HomeworkList(const CallRequest& request) {
     Value hw = Value::NewObject();
     hw.Set("class_hw_id", Num(static_cast<double>(homework.classHomeworkId)));
     hw.Set("homework_id", Num(static_cast<double>(homework.homeworkId)));
-    hw.Set("no", Num(unit.unitId));
-    hw.Set("book_seq", Num(static_cast<double>(course.courseId)));
-    hw.Set("book_name", Str(course.name));
-    hw.Set("name", Str(unit.name));
-    hw.Set("title", Str("Practise " + unit.name));
-    hw.Set("sort_no", Num(1));
+    hw.Set("no", Num(unit->unitId));
+    hw.Set("book_seq", Num(static_cast<double>(course->courseId)));
+    hw.Set("book_name", Str(course->name));
+    hw.Set("name", Str(unit->name));
+    hw.Set("title", Str(homework.title));
+    hw.Set("sort_no", Num(static_cast<double>(list.Size() + 1)));
     hw.Set("service_type", Str("VX"));
-    hw.Set("begin_date", Str("2020-01-01 00:00:00"));
-    hw.Set("expired_date", Str("2099-12-31 23:59:59"));
+    hw.Set("begin_date", Str(homework.begin));
+    hw.Set("expired_date", Str(homework.expiry));
     hw.Set("quest", std::move(quest));
     list.Add(std::move(hw));
   }
@@ -256,7 +319,7 @@ CallReply Library::HomeworkList(const CallRequest& request) {
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 
-CallReply Library::UnitData(const CallRequest& request) const {
+CallReply Library::UnitData(const CallRequest& request, const std::string& user) const {
   const auto id = request.fields.GetNumber("course_id");
   const auto unitNo = request.fields.GetNumber("unit_no");
   if (!id || !unitNo) return Fail(codes::PARAM_ERROR, "course_id and unit_no are numbers");
@@ -273,7 +336,16 @@ CallReply Library::UnitData(const CallRequest& request) const {
   data.Set("book_type", Str("VX"));
   data.Set("resource_url", Str(request.origin + BookContent::PackagePath(*course)));
   data.Set("resource_date", Str(course->resDate));
-  data.Set("activity", Activities(*course, *unit, request.fields.Get("user_id")));
+  Value activities = Activities(*course, *unit, user);
+  // A unit given as homework lists only the homework's entries.
+  for (const SampleHomework& h : Homeworks(user)) {
+    if (h.courseId != course->courseId || h.unitId != unit->unitId || h.items == 0) continue;
+    Value some = Value::NewArray();
+    for (std::size_t i = 0; i < std::min(h.items, activities.Size()); ++i) some.Add(activities[i]);
+    activities = std::move(some);
+    break;
+  }
+  data.Set("activity", std::move(activities));
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 

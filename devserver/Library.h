@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,12 +15,24 @@
 
 namespace devserver {
 
-// A homework a learner was given: one unit of a course.
+// A homework a learner was given: one unit of a course, some of its entries, between two dates
+// ("yyyy-MM-dd HH:mm:ss", local time).
 struct SampleHomework {
   std::int64_t classHomeworkId = 0;
   std::int64_t homeworkId = 0;
   std::int64_t courseId = 0;
   int unitId = 0;
+  int classSeq = 0;
+  std::string title;
+  std::string begin;
+  std::string expiry;
+  std::size_t items = 0;  // the first this many entries of the unit; 0 for all
+};
+
+// Who is calling, as the accounts know it.
+struct Caller {
+  std::string userNo;
+  bool guest = false;
 };
 
 // A class learners can join with its code.
@@ -45,8 +58,17 @@ class Library {
   std::optional<CallReply> Handle(const CallRequest& request);
 
   static std::vector<SampleClass> SampleClasses();
-  // The homework of the user: members of any class get the first unit of the first course.
+  // The homework of the user's classes, dated from today (the engine's clock): the first class
+  // has one running from yesterday 09:00 to tomorrow 00:00, one that ended yesterday 23:59 and one
+  // that begins tomorrow; the second has one running of another course.
   std::vector<SampleHomework> Homeworks(std::string_view userId) const;
+  bool InAnyClass(std::string_view userId) const;
+  // How a call's caller is found: from the access token's "no" claim, else the session. Without
+  // one, the token's claim or the form's "user_id" is taken as it is.
+  void SetCallers(std::function<std::optional<Caller>(const CallRequest&)> lookup) { callers_ = std::move(lookup); }
+  // The caller of a request; none, with the reason, when there is none or the form's "user_id"
+  // names another account.
+  std::optional<Caller> CallerOf(const CallRequest& request, std::string& why) const;
   // Where the learners' best scores come from; none shows every score as 0.
   void SetResults(const ResultStore* results) { results_ = results; }
   // Forgets the memberships of the run.
@@ -54,13 +76,13 @@ class Library {
 
  private:
   CallReply BookList(const CallRequest& request) const;
-  CallReply BookInfo(const CallRequest& request) const;
+  CallReply BookInfo(const CallRequest& request, const std::string& user) const;
   CallReply BookSearch(const CallRequest& request) const;
-  CallReply StudentInfo(const CallRequest& request);
-  CallReply RegStudent(const CallRequest& request);
-  CallReply DelStudent(const CallRequest& request);
-  CallReply HomeworkList(const CallRequest& request);
-  CallReply UnitData(const CallRequest& request) const;
+  CallReply StudentInfo(const std::string& user);
+  CallReply RegStudent(const CallRequest& request, const Caller& caller);
+  CallReply DelStudent(const CallRequest& request, const std::string& user);
+  CallReply HomeworkList(const std::string& user);
+  CallReply UnitData(const CallRequest& request, const std::string& user) const;
 
   engine::json::Value Activities(const SampleCourse& course, const SampleUnit& unit, std::string_view userId) const;
   int Best(std::string_view userId, const SampleCourse& course, const SampleUnit& unit, const SampleActivity& a) const;
@@ -68,6 +90,7 @@ class Library {
   std::vector<SampleCourse> courses_;
   std::vector<SampleClass> classes_;
   const ResultStore* results_ = nullptr;
+  std::function<std::optional<Caller>(const CallRequest&)> callers_;
   mutable std::mutex mutex_;
   std::map<std::string, std::set<int>> joined_;  // user id -> class seqs
 };

@@ -16,6 +16,8 @@ class ClassData {
   std::string teacherEmail;
   std::string classCode;
   std::string className;
+  std::string snsId;
+  std::string snsUserId;
 
   ClassData() = default;
   explicit ClassData(const JSONObject& json)
@@ -26,5 +28,7 @@ class ClassData {
         teacherName(json.GetStr("teacher_name")),
         teacherEmail(json.GetStr("teacher_email")),
         classCode(json.GetStr("class_code")),
-        className(json.GetStr("class_name")) {}
+        className(json.GetStr("class_name")),
+        snsId(json.GetStr("sns_id")),
+        snsUserId(json.GetStr("sns_user_id")) {}
 };

@@ -36,12 +36,11 @@ void Lobby::OnEnter() {
 void Lobby::OnLeave() { SceneBase::OnLeave(); }
 
 bool Lobby::OnBack() {
-  // The result screen lies over the book page without being a popup of its own: a back press
-  // there closes it and leaves the page.
+  // The result screen lies over a book page (the library's or the homework's) without being a
+  // popup of its own: a back press there closes it and leaves the page.
   std::vector<UIPopup*> popups = UIPopup::openPopups();
-  UILobbyMenu* menu = uiLobby ? uiLobby->uiLobbyMenu.get() : nullptr;
-  UIVXBook* book = menu ? menu->uiBook.get() : nullptr;
-  if (book && !popups.empty() && popups.back() == book && !screenLoading()->isShow()) {
+  UIBook* book = popups.empty() ? nullptr : dynamic_cast<UIBook*>(popups.back());
+  if (book && !screenLoading()->isShow()) {
     if (UIBookActivityResult* result = book->uiActiResult.get(); result && result->isShown()) {
       result->Close();
       return true;

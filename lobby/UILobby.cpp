@@ -11,6 +11,7 @@
 #include "engine/runtime/GameObject.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyHooks.h"
+#include "lobby/UIConnClass.h"
 #include "lobby/UILobbyMenu.h"
 #include "net/GSConn.h"
 #include "net/packets/LibraryPackets.h"
@@ -20,6 +21,8 @@
 
 void UILobby::DeclareFields(engine::FieldList<UILobby>& f) {
   f.Ref("uiLobbyMenu", &UILobby::uiLobbyMenu);
+  f.Ref("uiConnClass", &UILobby::uiConnClass);
+  f.Add("pfConnClass", &UILobby::pfConnClass);
   f.Ref("btnKakaoSync", &UILobby::btnKakaoSync);
   f.Ref("btnSignIn", &UILobby::btnSignIn);
   f.Ref("btnSetting", &UILobby::btnSetting);
@@ -56,6 +59,21 @@ void UILobby::Init(Lobby* lobby, const SC_QNBookList& reply) {
   UIBridge::Init(lobby);
   _lobby = lobby;
   if (UILobbyMenu* menu = uiLobbyMenu.get()) menu->SetData(this, reply);
+  if (!uiConnClass && !pfConnClass.empty()) {
+    if (engine::GameObject* go = SpawnObj(LoadTemplate(pfConnClass), gameObject(), true)) {
+      go->SetActive(false);
+      uiConnClass = go->GetComponent<UIConnClass>();
+    }
+  }
+  if (UIConnClass* conn = uiConnClass.get()) {
+    conn->SetData();
+    if (UILobbyMenu* menu = uiLobbyMenu.get()) {
+      conn->OnHomeworkActive.Remove(menu, &UILobbyMenu::HomeworkParentActive);
+      conn->OnHomeworkActive.Add(menu, &UILobbyMenu::HomeworkParentActive);
+      conn->OnReloadHomework.Remove(menu, &UILobbyMenu::HomeworkReload);
+      conn->OnReloadHomework.Add(menu, &UILobbyMenu::HomeworkReload);
+    }
+  }
   if (!IsGuest() && btnSignIn) btnSignIn->gameObject()->SetActive(false);
   OfferSurvey();
   SetStateKakaoSync(reply.kakaoSync.syncType);
@@ -113,7 +131,7 @@ engine::Routine UILobby::GetStudentInfo() {
   if (!reply || !reply->classDatas) co_return;
   Model* model = Model::instance();
   if (model && model->userInfo()) model->userInfo()->classDatas = reply->classDatas;
-  if (LobbyHooks::openClassConn) LobbyHooks::openClassConn();
+  if (UIConnClass* conn = uiConnClass.get()) conn->Open();
 }
 
 void UILobby::OnButton_btnSearch() {

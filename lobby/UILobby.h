@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/UIBridge.h"
 #include "engine/gui/Button.h"
 #include "engine/runtime/Object.h"
@@ -10,6 +12,7 @@
 
 class Lobby;
 class SC_QNBookList;
+class UIConnClass;
 class UILobbyMenu;
 
 // The lobby scene's UI root: builds the lobby from the book list and wires its screens.
@@ -19,6 +22,8 @@ class UILobby : public UIBridge {
   static void DeclareFields(engine::FieldList<UILobby>& f);
 
   engine::Ref<UILobbyMenu> uiLobbyMenu;
+  engine::Ref<UIConnClass> uiConnClass;
+  std::string pfConnClass;  // the class popup's template, made when the scene has none
   engine::Ref<engine::Button> btnKakaoSync;
   engine::Ref<engine::Button> btnSignIn;
   engine::Ref<engine::Button> btnSetting;

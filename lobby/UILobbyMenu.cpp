@@ -1,5 +1,7 @@
 #include "lobby/UILobbyMenu.h"
 
+#include <algorithm>
+
 #include "app/Model.h"
 #include "app/SaveData.h"
 #include "engine/gui/RectTransform.h"
@@ -7,7 +9,9 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "lobby/LobbyHooks.h"
+#include "lobby/UIBookSearch.h"
 #include "lobby/UIDownBook.h"
+#include "lobby/UIHomeworkScroll.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
@@ -20,7 +24,11 @@ void UILobbyMenu::DeclareFields(engine::FieldList<UILobbyMenu>& f) {
   f.Add("pfBook", &UILobbyMenu::pfBook);
   f.Ref("uiBookParent", &UILobbyMenu::uiBookParent);
   f.Ref("uiBookTrash", &UILobbyMenu::uiBookTrash);
-  f.Ref("goHomeworkPanel", &UILobbyMenu::goHomeworkPanel);
+  f.Ref("uiHomework", &UILobbyMenu::uiHomework);
+  f.Ref("uiSearch", &UILobbyMenu::uiSearch);
+  f.Ref("uiSearchResult", &UILobbyMenu::uiSearchResult);
+  f.Add("pfSearch", &UILobbyMenu::pfSearch);
+  f.Add("pfSearchResult", &UILobbyMenu::pfSearchResult);
   f.Ref("uiLobbyItemList", &UILobbyMenu::uiLobbyItemList);
   f.Ref("uiDownBook", &UILobbyMenu::uiDownBook);
   f.Add("pfVXBook", &UILobbyMenu::pfVXBook);
@@ -66,7 +74,13 @@ void UILobbyMenu::SetData(UILobby* uiLobby, const SC_QNBookList& reply) {
       uiBook = go->GetComponent<UIVXBook>();
     }
   }
+  // The search pages lie over the shelf and under the book page they open.
+  SpawnPage(pfSearchResult, uiSearchResult);
+  SpawnPage(pfSearch, uiSearch);
   if (UIVXBook* book = uiBook.get()) book->SetData(this);
+  if (UIHomeworkScroll* homework = uiHomework.get()) homework->SetData(this);
+  if (UIBookSearch* search = uiSearch.get()) search->SetData(this);
+  if (UISearchResult* result = uiSearchResult.get()) result->SetData(this);
 
   _startActions.clear();
   _startActions.push_back([this] { StartBookLoadImage(); });
@@ -151,11 +165,22 @@ UIQNBookCover* UILobbyMenu::FindBook(int bookId) const {
 }
 
 void UILobbyMenu::OpenSearch() {
-  if (LobbyHooks::openSearch) LobbyHooks::openSearch();
+  if (UIBookSearch* search = uiSearch.get()) search->Open();
 }
 
 void UILobbyMenu::OpenSearchResult(const std::string& keyword, std::shared_ptr<SC_QNBookSearch> reply) {
-  if (LobbyHooks::openSearchResult) LobbyHooks::openSearchResult(keyword, std::move(reply));
+  if (UISearchResult* result = uiSearchResult.get(); result && reply) result->Open(keyword, *reply);
+}
+
+template <class Page>
+void UILobbyMenu::SpawnPage(const std::string& path, engine::Ref<Page>& slot) {
+  if (slot || path.empty()) return;
+  engine::GameObject* root = transform()->parent() ? transform()->parent()->gameObject() : nullptr;
+  engine::GameObject* go = SpawnObj(LoadTemplate(path), root, true);
+  if (!go) return;
+  if (uiDownBook) go->transform()->SetSiblingIndex(uiDownBook->transform()->GetSiblingIndex());
+  go->SetActive(false);
+  slot = go->GetComponent<Page>();
 }
 
 void UILobbyMenu::OpenDownBookPage(UIQNBookCover* cover) {
@@ -171,17 +196,20 @@ void UILobbyMenu::DownBookOnProgress(float rate) {
 }
 
 void UILobbyMenu::HomeworkParentActive(bool shown) {
-  if (goHomeworkPanel) goHomeworkPanel->SetActive(shown);
-  if (LobbyHooks::setHomeworkShown) LobbyHooks::setHomeworkShown(shown);
+  if (UIHomeworkScroll* homework = uiHomework.get()) homework->ParentSetActive(shown);
 }
 
 bool UILobbyMenu::HomeworkShown() const {
-  if (LobbyHooks::homeworkShown) return LobbyHooks::homeworkShown();
-  return goHomeworkPanel && goHomeworkPanel->activeSelf();
+  const UIHomeworkScroll* homework = uiHomework.get();
+  return homework && homework->ParentActiveSelf();
 }
 
 void UILobbyMenu::HomeworkReload() {
-  if (LobbyHooks::loadHomework) LobbyHooks::loadHomework(nullptr);
+  if (UIHomeworkScroll* homework = uiHomework.get()) homework->StartRoutine(homework->OnCS_GetHomework(nullptr));
+}
+
+void UILobbyMenu::SetHomework() {
+  if (UIHomeworkScroll* homework = uiHomework.get()) homework->SetHomework(true);
 }
 
 void UILobbyMenu::OpenRegister() {
@@ -227,19 +255,23 @@ engine::Routine UILobbyMenu::OnCS_GetRoomInfo() {
         }
       item->SetData(match);
     }
+    // The panel is there for learners whose lobby lists a homework row.
+    HomeworkParentActive(std::any_of(reply->lobbyMenuList.begin(), reply->lobbyMenuList.end(),
+                                     [](const LobbyMenu& menu) { return menu.type == LobbyMenuType::Homework; }));
   }
   EndWait();
 }
 
 void UILobbyMenu::StartLoadHomework() {
-  if (!HomeworkShown() || !LobbyHooks::loadHomework) {
+  UIHomeworkScroll* homework = uiHomework.get();
+  if (!HomeworkShown() || !homework) {
     EndWait();
     return;
   }
   engine::Ref<UILobbyMenu> self(this);
-  LobbyHooks::loadHomework([self] {
+  homework->StartRoutine(homework->OnCS_GetHomework([self] {
     if (self) self->EndWait();
-  });
+  }));
 }
 
 void UILobbyMenu::StartTutorial() {

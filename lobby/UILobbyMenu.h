@@ -22,6 +22,9 @@
 class SC_QNBookList;
 class SC_QNBookSearch;
 class UIDownBook;
+class UIHomeworkScroll;
+class UIBookSearch;
+class UISearchResult;
 class UILobby;
 class UILobbyMenuItem;
 class UIVXBook;
@@ -39,7 +42,10 @@ class UILobbyMenu : public UIComponent {
   std::string pfBook;  // the tile template's resource path
   engine::Ref<engine::GameObject> uiBookParent;
   engine::Ref<engine::GameObject> uiBookTrash;
-  engine::Ref<engine::GameObject> goHomeworkPanel;
+  engine::Ref<UIHomeworkScroll> uiHomework;
+  engine::Ref<UIBookSearch> uiSearch;
+  engine::Ref<UISearchResult> uiSearchResult;
+  std::string pfSearch, pfSearchResult;  // their templates, made when the scene has none
   std::vector<engine::Ref<UILobbyMenuItem>> uiLobbyItemList;
   engine::Ref<UIDownBook> uiDownBook;
   // The book page: made from its template beside this screen when the lobby is built.
@@ -53,6 +59,8 @@ class UILobbyMenu : public UIComponent {
   void SpawnBookList(const std::vector<QNBookCover>& list);
   UIQNBookCover* SpawnBook(const QNBookCover& record, bool loadCover);
   void OpenBook(const QNBookCover& cover);
+  // Fetches the book's units and opens the book page; on failure nothing opens.
+  engine::Routine GetBookInfo(QNBookCover cover);
   engine::Routine RefreshBookList();
   UIQNBookCover* FindBook(int bookId) const;
   void OpenSearch();
@@ -63,6 +71,8 @@ class UILobbyMenu : public UIComponent {
   void HomeworkParentActive(bool shown);
   bool HomeworkShown() const;
   void HomeworkReload();
+  // Shows the homework list again at the place it was scrolled to.
+  void SetHomework();
   void StopGuestEvent();
   void OpenRegister();
   void OpenCommunity(int courseId);
@@ -85,12 +95,13 @@ class UILobbyMenu : public UIComponent {
   engine::Routine OnCS_GetRoomInfo();
   engine::Routine OpenKakaoEvent();
   engine::Routine GuestTalkBoxAnim();
-  engine::Routine GetBookInfo(QNBookCover cover);
   void StartBookLoadImage();
   void StartGetRoomInfo();
   void StartLoadHomework();
   void StartTutorial();
   void StartGuestEvent();
+  template <class Page>
+  void SpawnPage(const std::string& path, engine::Ref<Page>& slot);
 
   engine::Ref<UILobby> _uiLobby;
   std::deque<std::function<void()>> _startActions;

@@ -105,6 +105,7 @@ engine::Routine UIQNBookCover::CoDownloadBook() {
   if (prgDown) prgDown->gameObject()->SetActive(false);
   ShowAlertAsPerDownloadedOrFailed(IsDownloaded());
   CheckBookState();
+  RefreshShelfTile();
   stopDownBook = {};
   stopDownResource = {};
   if (UILobbyMenu* menu = _uiLobbyMenu.get()) menu->CloseDownBookPage();
@@ -168,4 +169,12 @@ engine::Routine UIQNBookCover::CoWaitForDelete() {
   for (int frame = 0; IsDownloaded() && frame < kDeleteWaitFrames; ++frame) co_await engine::NextFrame();
   if (IsDownloaded()) engine::Debug::LogWarning("Book delete: the book folder is still there");
   CheckBookState();
+  RefreshShelfTile();
+}
+
+// A search result tile shows a book the shelf shows too: that tile follows the change.
+void UIQNBookCover::RefreshShelfTile() {
+  UILobbyMenu* menu = _uiLobbyMenu.get();
+  UIQNBookCover* shelf = menu ? menu->FindBook(_bookCover.courseId) : nullptr;
+  if (shelf && shelf != this) shelf->CheckBookState();
 }

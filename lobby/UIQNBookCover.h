@@ -55,6 +55,7 @@ class UIQNBookCover : public NCore::ObjPoolItem {
   void ProceedForDeletingBook();
   void OnProgress(float rate);
   void StopDownBook();
+  void RefreshShelfTile();
   bool WantsUpdate() const override { return false; }
 
  private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -437,4 +438,21 @@ float Utils::GetMicWav(const engine::AudioSource& audio) {
 
 float Utils::GetAveragedVolume(const engine::AudioSource& audio) {
   return std::clamp(GetMicWav(audio) * 100.0f, 1.0f, 1.3f);
+}
+
+std::string Utils::Trim(std::string_view text) {
+  const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+bool Utils::OpenWebPage(std::string_view url) {
+  std::string lower(url.substr(0, 8));
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) {
+    engine::Debug::LogWarning("Utils: not opening a page that is no web address");
+    return false;
+  }
+  return engine::Application::OpenURL(url);
 }

@@ -166,6 +166,13 @@ class Utils {
     return IEnumerableExternal::Shuffle(list);
   }
 
+  // --- Typed texts.
+
+  // The text without leading and trailing white space.
+  static std::string Trim(std::string_view text);
+  // Opens a web page in the browser; anything but an http(s) address is refused with a warning.
+  static bool OpenWebPage(std::string_view url);
+
  private:
   static void DestroyObjectOf(engine::Component* c);
 };

@@ -443,3 +443,25 @@ TEST_F(ServerTest, LobbyStartUpRowsAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The school calls act for the account the token names: joining shows the homework row in room
+// info, and a form that names another account changes nothing.
+TEST_F(ServerTest, ClassCallsActForTheTokensAccount) {
+  const std::string userNo = server.backend().accounts().AddEmailAccount("kim@example.kr", "pw-12345678");
+  const std::string other = server.backend().accounts().AddEmailAccount("park@example.kr", "pw-12345678");
+  const std::string token = devtest::SignToken(R"({"no":")" + userNo + R"(","pla":2,"exp":)" +
+                                               std::to_string(engine::Clock::UnixSeconds() + 600) + "}");
+  auto menuRows = [&] { return Call("/ZDContents/getRoomInfo", "", token).data().Find("lobby_menu")->Size(); };
+  EXPECT_EQ(menuRows(), 0u);
+  EXPECT_NE(Call("/quendle/reg_student", "user_id=" + other + "&reg_code=QN-START", token).code(), 0);
+  EXPECT_EQ(menuRows(), 0u);
+  EXPECT_EQ(Call("/quendle/reg_student", "reg_code=QN-START", token).code(), 0);
+  EXPECT_EQ(menuRows(), 1u);
+  const devtest::Reply room = Call("/ZDContents/getRoomInfo", "", token);
+  EXPECT_EQ(devtest::Number((*room.data().Find("lobby_menu"))[0].Find("menu_id")), 1);
+  EXPECT_EQ(Call("/quest/list_v2", "", token).data().Find("unit")->Size(), 3u);
+}
+
+}  // namespace

@@ -242,7 +242,9 @@ TEST_F(ActivityContentFlowTest, EveryEntryParsesAndNamesOnlyPackagedFiles) {
 }
 
 TEST_F(ActivityContentFlowTest, ResultsAreRecordedCheckedAndShownAsBests) {
-  ASSERT_TRUE(SignInAsGuest());
+  // A member: guests cannot join the class whose homework this sends results for.
+  server->accounts().AddEmailAccount("reader@example.com", "reader-pass1");
+  ASSERT_TRUE(SignInAsMember("reader@example.com", "reader-pass1"));
   // Course 101, unit 1: 11 intro, 12 word flash, 13 word match listed as VXWSM, 14 word check.
   bool isError = true;
   auto reply = std::dynamic_pointer_cast<SC_BookActiResult>(Ask(ResultOf(101, 1, 13, BookActiType::VXWSM, 70), &isError));
@@ -275,16 +277,18 @@ TEST_F(ActivityContentFlowTest, ResultsAreRecordedCheckedAndShownAsBests) {
   tampered->score = 50;
   ExpectRefused(tampered, "study points other than the score");
 
-  // A class member's homework is the first unit of the first book; another book's unit is refused.
+  // A class member's homework of today is the first unit of the first book; another book's unit
+  // is refused.
   ASSERT_TRUE(Ask(std::make_shared<CS_RegsterStudent>("QN-START")));
   ExpectRefused(ResultOf(102, 1, 12, BookActiType::VXWF, 80, 901), "another book's homework id");
   ASSERT_TRUE(Ask(ResultOf(101, 1, 12, BookActiType::VXWF, 80, 901), &isError));
   EXPECT_FALSE(isError);
   auto homework = std::dynamic_pointer_cast<SC_GetHomeWork>(Ask(std::make_shared<CS_GetHomeWork>()));
-  ASSERT_TRUE(homework && homework->homeWorkList && homework->homeWorkList->size() == 1);
+  ASSERT_TRUE(homework && homework->homeWorkList && homework->homeWorkList->size() == 3);
+  ASSERT_EQ(homework->homeWorkList->front()->hwId, 901);
   std::map<int, std::string> status;
   for (const HomeWorkItem& item : homework->homeWorkList->front()->itemList) status[item.actiId] = item.status;
-  EXPECT_EQ(status, (std::map<int, std::string>{{11, "S0"}, {12, "S2"}, {13, "S0"}, {14, "S0"}}));
+  EXPECT_EQ(status, (std::map<int, std::string>{{11, "S0"}, {12, "S2"}}));
 
   const auto recorded = server->backend().results().List();
   ASSERT_EQ(recorded.size(), 3u) << "the refused ones are not kept";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/SceneBase.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -24,6 +26,18 @@ class GuestLobbyTest : public AppBackendTest {
   }
   bool SignInAsGuest() {
     if (!Launch() || !Tap(kGuestButton)) return false;
+    return ReachLobbyReady();
+  }
+  // An e-mail account signs in from the sign-in page.
+  bool SignInAsMember(const std::string& email, const std::string& password) {
+    if (!Launch() || !Tap("UILogin/goBeforeLogin/btnLogin")) return false;
+    if (!TypeInto("UILogin/UILoginPage/window/inpId", email) ||
+        !TypeInto("UILogin/UILoginPage/window/inpPW", password) || !Tap("UILogin/UILoginPage/window/btnLogin"))
+      return false;
+    return ReachLobbyReady();
+  }
+  // The lobby is built and its start-up actions have run.
+  bool ReachLobbyReady() {
     bool ok = StepUntilReal([&] {
       auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
       return lobby && lobby->isInit && menu() && !menu()->isRunningActions();

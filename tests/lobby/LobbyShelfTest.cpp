@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -252,6 +253,38 @@ TEST_F(LobbyShelfTest, AFailedStartUpRequestDoesNotStallTheQueue) {
     return !m->isRunningActions();
   }));
   EXPECT_TRUE(tutorialAsked) << "the tutorial step after the failed room info still ran";
+  EXPECT_EQ(m->pendingActions(), 0u);
+}
+
+// A homework row in the room info brings the panel in; its list failing still lets the queue
+// go on to the tutorial.
+TEST_F(LobbyShelfTest, AFailedHomeworkListStillEndsItsStartUpStep) {
+  server->Route("/ZDContents/getRoomInfo", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"result":{"code":0,"data":{"lobby_menu":[{"menu_id":1,"menu_name":"Homework"}]}}})",
+                    "application/json");
+  });
+  server->Route("/quest/list_v2", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"result":{"code":1,"message":"no"}})", "application/json");
+  });
+  bool tutorialAsked = false;
+  bool panelAtTutorial = false;
+  LobbyHooks::openTutorial = [&](bool homeworkShown, engine::Action<> onClose) {
+    tutorialAsked = true;
+    panelAtTutorial = homeworkShown;
+    onClose();
+    return true;
+  };
+  ASSERT_TRUE(LoadLobby());
+  UILobbyMenu* m = menu();
+  ASSERT_TRUE(StepUntilReal([&] {
+    if (Alert::isOpened()) engine::testing::Click(Alert::instance()->btnYes->gameObject());
+    return !m->isRunningActions();
+  }));
+  EXPECT_TRUE(tutorialAsked);
+  EXPECT_TRUE(panelAtTutorial);
+  EXPECT_TRUE(m->HomeworkShown());
+  const auto seen = server->Requests();
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const auto& r) { return r.path == "/quest/list_v2"; }), 1);
   EXPECT_EQ(m->pendingActions(), 0u);
 }
 

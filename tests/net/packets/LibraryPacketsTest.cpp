@@ -131,11 +131,14 @@ TEST(LibraryPacketsTest, HomeworkAndClassesAreRead) {
   EXPECT_EQ(unit->activitiList[0].type, BookActiType::VXUV);
 
   auto classes = ResPacket::Make<SC_RegsterStudent>(
-      Ok(R"({"class_list":[{"class_seq":501,"class_code":"QN","class_name":"Readers","teacher_name":"T"}]})"));
+      Ok(R"({"class_list":[{"class_seq":501,"class_code":"QN","class_name":"Readers","teacher_name":"T",
+        "sns_id":"band","sns_user_id":"b-77"}]})"));
   ASSERT_TRUE(classes->classDatas);
   ASSERT_EQ(classes->classDatas->size(), 1u);
   EXPECT_EQ((*classes->classDatas)[0]->classId, 501);
   EXPECT_EQ((*classes->classDatas)[0]->className, "Readers");
+  EXPECT_EQ((*classes->classDatas)[0]->snsId, "band");
+  EXPECT_EQ((*classes->classDatas)[0]->snsUserId, "b-77");
 
   auto hw = ResPacket::Make<SC_GetHomeWork>(Ok(R"({"unit":[{"class_hw_id":9,"book_seq":3,"service_type":"FN",
     "begin_date":"2024-01-02","quest":[{"activity_id":7,"type":"VXWSM","name":"Match","status":"S0","reward_gold":5,"score":40},

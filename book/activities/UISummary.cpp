@@ -1,4 +1,4 @@
-#include "book/UISummary.h"
+#include "book/activities/UISummary.h"
 
 #include "account/ButtonBinding.h"
 #include "app/HBBehaviour.h"

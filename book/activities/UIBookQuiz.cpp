@@ -1,4 +1,4 @@
-#include "book/UIBookQuiz.h"
+#include "book/activities/UIBookQuiz.h"
 
 #include "account/ButtonBinding.h"
 #include "app/LoadingHold.h"

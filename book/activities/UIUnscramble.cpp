@@ -1,4 +1,4 @@
-#include "book/UIUnscramble.h"
+#include "book/activities/UIUnscramble.h"
 
 #include <algorithm>
 

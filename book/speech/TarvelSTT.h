@@ -35,7 +35,7 @@ class TarvelSTT : public UIComponent {
 
   // Names of the service credentials in the settings; nothing reads them yet.
   static constexpr const char* kApiKeySetting = "secret.speechApiKey";
-  static constexpr const char* kServiceUrlSetting = "speech.serviceUrl";
+  static constexpr const char* kServiceAddressSetting = "speech.serviceAddress";
 
   engine::Ref<STTManager> _sttMgr;
   std::shared_ptr<engine::AudioClip> _recording;

@@ -11,6 +11,7 @@
 #include "app/SceneLoader.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/runtime/Debug.h"
+#include "net/Ask.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
 #include "net/ServerSelector.h"
@@ -118,11 +119,8 @@ engine::Routine Login::OnCS_guestLogin() {
   auto req = std::make_shared<CS_GuestLogin>();
   req->uid = engine::SystemInfo::deviceUniqueIdentifier();
   req->deviceInfo = model->GetDeviceInfo();
-  engine::Ref<PacketWaiter> waiter = conn->Send(req);
-  co_await waiter->WaitForPacket();
-  const bool failed = waiter->isError();
-  auto reply = waiter->GetPacket<SC_GuestLogin>();
-  if (failed || !reply) co_return;
+  auto reply = co_await Ask<SC_GuestLogin>(req);
+  if (!reply) co_return;
 
   Model::instance()->SetUser(*reply);
   if (reply->newUser) {
@@ -218,11 +216,8 @@ engine::Routine Login::OnCS_GetCharList() {
     auto req = std::make_shared<CS_SessionLogin>();
     req->session = SessionCookie::LoginValue(saveData->authSession.data);
     req->deviceInfo = model->GetDeviceInfo();
-    engine::Ref<PacketWaiter> waiter = conn->Send(req);
-    co_await waiter->WaitForPacket();
-    const bool failed = waiter->isError();
-    auto reply = waiter->GetPacket<SC_SessionLogin>();
-    if (failed || !reply) co_return;
+    auto reply = co_await Ask<SC_SessionLogin>(req);
+    if (!reply) co_return;
     model = Model::instance();
     model->SetUser(*reply);
     model->saveData()->SetLogin(model->saveData()->loginType);
@@ -231,11 +226,8 @@ engine::Routine Login::OnCS_GetCharList() {
   auto req = std::make_shared<CS_GetCharList>();
   req->deviceInfo = model->GetDeviceInfo();
   req->language = model->systemLan();
-  engine::Ref<PacketWaiter> waiter = conn->Send(req);
-  co_await waiter->WaitForPacket();
-  const bool failed = waiter->isError();
-  auto reply = waiter->GetPacket<SC_GetCharList>();
-  if (failed || !reply) co_return;
+  auto reply = co_await Ask<SC_GetCharList>(req);
+  if (!reply) co_return;
 
   model = Model::instance();
   auto user = model->userInfo();
@@ -255,11 +247,8 @@ engine::Routine Login::CreateCharacter(std::string sex) {
   if (!conn) co_return;
   auto req = std::make_shared<CS_CreateCharacter>();
   req->sex = sex;
-  engine::Ref<PacketWaiter> waiter = conn->Send(req);
-  co_await waiter->WaitForPacket();
-  const bool failed = waiter->isError();
-  auto reply = waiter->GetPacket<SC_CreateCharacter>();
-  if (failed || !reply) co_return;
+  auto reply = co_await Ask<SC_CreateCharacter>(req);
+  if (!reply) co_return;
   if (!reply->newAvatar) {
     engine::Debug::LogWarning("The character creation reply carries no character");
     co_return;

@@ -9,6 +9,7 @@
 #include "app/MobileManager.h"
 #include "app/Model.h"
 #include "engine/runtime/Debug.h"
+#include "net/Ask.h"
 #include "net/FormText.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
@@ -173,28 +174,16 @@ engine::Routine SignManager::ConverNaverAuthData(std::string text) {
     engine::Debug::LogWarning("Naver sign-in answer holds no authorisation code");
     co_return;
   }
-  std::shared_ptr<SC_NaverAccessTokenPacket> token;
-  {
-    engine::Ref<PacketWaiter> waiter = conn->Send(tokenReq);
-    co_await waiter->WaitForPacket();
-    const bool failed = waiter->isError();
-    token = waiter->GetPacket<SC_NaverAccessTokenPacket>();
-    if (failed || !token) co_return;
-  }
+  std::shared_ptr<SC_NaverAccessTokenPacket> token = co_await Ask<SC_NaverAccessTokenPacket>(tokenReq);
+  if (!token) co_return;
 
   auto profileReq = std::make_shared<CS_NaverUserProfile>(token->resultJson);
   if (profileReq->accessToken.empty()) {
     engine::Debug::LogWarning("Naver token answer holds no access token");
     co_return;
   }
-  std::shared_ptr<SC_NaverUserProfile> profile;
-  {
-    engine::Ref<PacketWaiter> waiter = conn->Send(profileReq);
-    co_await waiter->WaitForPacket();
-    const bool failed = waiter->isError();
-    profile = waiter->GetPacket<SC_NaverUserProfile>();
-    if (failed || !profile) co_return;
-  }
+  std::shared_ptr<SC_NaverUserProfile> profile = co_await Ask<SC_NaverUserProfile>(profileReq);
+  if (!profile) co_return;
   ProgressNaverSignIn(profile->jsonProfile);
 }
 
@@ -226,14 +215,8 @@ engine::Routine SignManager::ConvertFacebookAuthData(std::string text) {
   GSConn* conn = GSConn::instance();
   if (!conn) co_return;
   RegisterSignInProviderHandlers(conn->callbackQeue);
-  std::shared_ptr<SC_FBUserProfile> profile;
-  {
-    engine::Ref<PacketWaiter> waiter = conn->Send(req);
-    co_await waiter->WaitForPacket();
-    const bool failed = waiter->isError();
-    profile = waiter->GetPacket<SC_FBUserProfile>();
-    if (failed || !profile) co_return;
-  }
+  std::shared_ptr<SC_FBUserProfile> profile = co_await Ask<SC_FBUserProfile>(req);
+  if (!profile) co_return;
   ProgressFacebookSignIn(profile->jsonProfile);
 }
 
@@ -254,14 +237,8 @@ engine::Routine SignManager::ConvertGoogleAuthData(std::string text) {
   GSConn* conn = GSConn::instance();
   if (!conn) co_return;
   RegisterSignInProviderHandlers(conn->callbackQeue);
-  std::shared_ptr<SC_GoogleAccessToken> token;
-  {
-    engine::Ref<PacketWaiter> waiter = conn->Send(req);
-    co_await waiter->WaitForPacket();
-    const bool failed = waiter->isError();
-    token = waiter->GetPacket<SC_GoogleAccessToken>();
-    if (failed || !token) co_return;
-  }
+  std::shared_ptr<SC_GoogleAccessToken> token = co_await Ask<SC_GoogleAccessToken>(req);
+  if (!token) co_return;
   Report(token->uid, token->email, LoginType::Google);
 }
 

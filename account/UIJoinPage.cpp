@@ -12,6 +12,7 @@
 #include "engine/device/Application.h"
 #include "engine/gui/Input.h"
 #include "engine/gui/Utf8.h"
+#include "net/Ask.h"
 #include "net/Address.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
@@ -349,11 +350,7 @@ engine::Routine UIJoinPage::OnCS_EmailRegister() {
   req->pw = TextOf(inpPw);
   req->phoneNum = TextOf(inpPhone);
   req->termsJson = _agreeJson;
-  engine::Ref<PacketWaiter> waiter = conn->Send(req);
-  co_await waiter->WaitForPacket();
-  const bool failed = waiter->isError();
-  waiter->GetPacket<SC_Register>();
-  if (failed) co_return;
+  if (!co_await Ask<SC_Register>(req)) co_return;
   _isLinkAccount = false;
   _curStep = 3;
   SetStep();

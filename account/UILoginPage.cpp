@@ -10,6 +10,7 @@
 #include "app/SaveData.h"
 #include "engine/device/Application.h"
 #include "engine/runtime/Debug.h"
+#include "net/Ask.h"
 #include "net/Address.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
@@ -257,11 +258,7 @@ engine::Routine UILoginPage::OnCS_SNSRegister(std::string email, std::string udi
   req->udid = udid;
   req->email = email;
   req->termsJson = termsJson;
-  engine::Ref<PacketWaiter> waiter = conn->Send(req);
-  co_await waiter->WaitForPacket();
-  const bool failed = waiter->isError();
-  waiter->GetPacket<SC_Register>();
-  if (failed) co_return;
+  if (!co_await Ask<SC_Register>(req)) co_return;
   // The account now exists: the provider sign-in finds it.
   if (_uiLogin) _uiLogin->StartSNSLogin(udid, email);
 }

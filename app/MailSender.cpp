@@ -159,7 +159,7 @@ engine::Routine MailSender::Send(Report report, int width, int height, std::func
   }
   server.user = *account;
   server.password = *password;
-  server.caBundle = engine::WebClient::Shared().caBundle();
+  server.caBundle = engine::WebClient::Get().caBundle();
 
   engine::SmtpMail mail(std::move(server), *account, {*support}, Subject(report), Body(report),
                         {{*file, "application/json"}});

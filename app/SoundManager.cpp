@@ -50,7 +50,7 @@ constexpr const char* kBgmResources[] = {"Sounds/BGM/bgm_main", "Sounds/BGM/bgm_
 }  // namespace
 
 SoundManager::SoundManager() {
-  engine::AudioSystem& audio = engine::Engine::Instance().audio();
+  engine::AudioSystem& audio = engine::Engine::Get().audio();
   _bgmSource = std::make_unique<engine::AudioSource>(audio);
   _effSource = std::make_unique<engine::AudioSource>(audio);
   _soundSource = std::make_unique<engine::AudioSource>(audio);

@@ -108,12 +108,12 @@ int main(int argc, char** argv) {
     if (!options.settings.empty()) Settings::Load(options.settings);
     // Pictures the app's own files hold; covers and post pictures have their own, smaller bound.
     engine::Texture2D::SetMaxSide(static_cast<int>(Settings::GetInt("picture.maxSide")));
-    engine::WebClient::Shared().SetMaxBodyBytes(static_cast<std::size_t>(Settings::GetInt("web.maxReplyBytes")));
+    engine::WebClient::Get().SetMaxBodyBytes(static_cast<std::size_t>(Settings::GetInt("web.maxReplyBytes")));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quendle: %s\n", e.what());
     return 2;
   }
-  if (std::string ca = Settings::Get("tls.caBundle"); !ca.empty()) engine::WebClient::Shared().SetCaBundle(ca);
+  if (std::string ca = Settings::Get("tls.caBundle"); !ca.empty()) engine::WebClient::Get().SetCaBundle(ca);
 
   if (!options.data.empty()) {
     std::filesystem::path root = std::filesystem::absolute(options.data);

@@ -27,6 +27,7 @@
 #include "engine/web/WebClient.h"
 #include "net/Address.h"
 #include "tests/support/HttpsServer.h"
+#include "engine/testing/Files.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -54,16 +55,10 @@ class Package {
   const fs::path& Archive() const { return archive_; }
   const fs::path& Root() const { return root_; }
   std::uint64_t UnpackedBytes() const { return unpacked_; }
-  ~Package() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
 
  private:
   Package() {
-    std::string pattern = (fs::temp_directory_path() / "assetsbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+    root_ = folder_.path();
     archive_ = root_ / "package.zip";
     std::mt19937_64 rng(11);
     const char* words[] = {"the ", "hen ", "found ", "some ", "wheat ", "and ", "baked ", "bread ", "\n"};
@@ -96,6 +91,7 @@ class Package {
     if (zip_close(za) != 0) throw std::runtime_error("zip_close failed");
   }
 
+  engine::testing::TempFolder folder_{"assetsbench"};
   fs::path root_, archive_;
   std::uint64_t unpacked_ = 0;
 };
@@ -117,7 +113,7 @@ void BM_DownloadAndUnpackBook(benchmark::State& state) {
     res.set_header("Connection", "close");
     res.set_content(archive, "application/zip");
   });
-  engine::WebClient::Shared().SetCaBundle(server.certificates().caCert);
+  engine::WebClient::Get().SetCaBundle(server.certificates().caCert);
   // A package of this size is larger than the development cap on unpacked bytes.
   Settings::Set("zip.maxUnpackedBytes", std::to_string(2 * package.UnpackedBytes()));
 
@@ -166,7 +162,7 @@ void BM_DownloadAndUnpackBook(benchmark::State& state) {
       unpackFrames = static_cast<std::size_t>(finished - firstUnpack + 1);
     }
   }
-  engine::WebClient::Shared().SetCaBundle({});
+  engine::WebClient::Get().SetCaBundle({});
   state.counters["unpack_frames"] = static_cast<double>(unpackFrames);
   state.counters["worst_frame_cpu_ms"] = worstCpuMs;
   state.counters["worst_frame_wall_ms"] = worstWallMs;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/codec/ZipExtractor.h"
+#include "engine/testing/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -30,16 +31,10 @@ class Package {
   fs::path Target() const { return root_ / "out"; }
   uint64_t UnpackedBytes() const { return unpacked_; }
 
-  ~Package() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
 
  private:
   Package() {
-    std::string pattern = (fs::temp_directory_path() / "zipbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+    root_ = folder_.path();
     archive_ = root_ / "package.zip";
     Build();
   }
@@ -78,6 +73,7 @@ class Package {
     if (zip_close(za) != 0) throw std::runtime_error("zip_close failed");
   }
 
+  engine::testing::TempFolder folder_{"zipbench"};
   fs::path root_, archive_;
   uint64_t unpacked_ = 0;
 };

@@ -8,7 +8,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "lobby/HomeWork.h"
-#include "net/GSConn.h"
+#include "net/Ask.h"
 #include "net/packets/ActivityPackets.h"
 
 void UIBook::DeclareFields(engine::FieldList<UIBook>& f) {
@@ -106,12 +106,7 @@ void UIBook::OnButton_btnActivity(std::shared_ptr<BookUnit> unit, std::shared_pt
 }
 
 engine::Routine UIBook::CoActiResult(std::shared_ptr<CS_BookActiResult> packet, engine::Ref<UIBookActivity> activity) {
-  GSConn* conn = GSConn::instance();
-  if (!conn) co_return;
-  engine::Ref<PacketWaiter> waiter = conn->Send(packet);
-  co_await waiter->WaitForPacket();
-  if (!waiter || waiter->isError()) co_return;
-  std::shared_ptr<SC_BookActiResult> reply = waiter->GetPacket<SC_BookActiResult>();
+  std::shared_ptr<SC_BookActiResult> reply = co_await Ask<SC_BookActiResult>(std::move(packet));
   if (!reply) co_return;
   if (UIBookUnitItem* row = UIBookUnitItem::Current.get())
     row->UpdateUnit(*reply);

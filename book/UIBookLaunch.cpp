@@ -2,7 +2,7 @@
 #include "book/UIBook.h"
 #include "book/UIBookActivity.h"
 #include "engine/runtime/Debug.h"
-#include "net/GSConn.h"
+#include "net/Ask.h"
 #include "net/packets/ActivityPackets.h"
 
 namespace {
@@ -51,12 +51,8 @@ void UIBook::StartActi(BookActiType type) {
 // reply arrives. A failed request opens nothing: the transport has told the learner.
 template <class Reply>
 engine::Routine UIBook::Fetch(engine::Ref<UIBookActivity> screen, std::shared_ptr<ReqPacket> request) {
-  GSConn* conn = GSConn::instance();
-  if (!conn || !request) co_return;
-  engine::Ref<PacketWaiter> waiter = conn->Send(std::move(request));
-  co_await waiter->WaitForPacket();
-  if (!waiter || waiter->isError()) co_return;
-  std::shared_ptr<Reply> reply = waiter->GetPacket<Reply>();
+  if (!request) co_return;
+  std::shared_ptr<Reply> reply = co_await Ask<Reply>(std::move(request));
   auto* open = dynamic_cast<ContentScreen<Reply>*>(screen.get());
   if (!reply || !open || !_curUnit || !_curActiInfo) co_return;
   if constexpr (std::is_same_v<Reply, SC_WordCheck>)

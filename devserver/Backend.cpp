@@ -66,6 +66,8 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
   for (const std::string& call : ActivityCalls::SecondCalls())
     second(call, [this](const CallRequest& r) { return *activities_.Handle(r); });
 
+  for (const std::string& call : Community::Calls())
+    second(call, [this](const CallRequest& r) { return community_.Handle(r); });
   second("User/AddErrorLog", [this](const CallRequest& r) { return AddErrorLog(r); });
   second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
   second("Quendle/GetUserRegType", [&a](const CallRequest& r) { return a.GetUserRegType(r); });
@@ -117,6 +119,7 @@ void Backend::Open(const std::filesystem::path& dataFolder, int passwordIteratio
   storedResults_ = std::make_unique<StoredResults>(*store_);
   UseResults(*storedResults_);
   activities_.SetStore(store_.get());
+  community_.SetStore(store_.get());
 }
 
 void Backend::UseResults(ResultStore& results) {
@@ -126,6 +129,7 @@ void Backend::UseResults(ResultStore& results) {
 }
 
 void Backend::Close() {
+  community_.SetStore(nullptr);
   activities_.SetStore(nullptr);
   accounts_.Detach();
   UseResults(unstoredResults_);

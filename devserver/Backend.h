@@ -13,6 +13,7 @@
 #include "devserver/Accounts.h"
 #include "devserver/ActivityCalls.h"
 #include "devserver/CallReply.h"
+#include "devserver/Community.h"
 #include "devserver/ContentStore.h"
 #include "devserver/Library.h"
 #include "devserver/ResultStore.h"
@@ -61,6 +62,7 @@ class Backend {
 
   ContentStore& content() { return content_; }
   Accounts& accounts() { return accounts_; }
+  Community& community() { return community_; }
   // The activity results learners sent: in the store once it is open, in memory before.
   ResultStore& results() { return *results_; }
 
@@ -94,6 +96,7 @@ class Backend {
   ContentStore content_;
   std::unique_ptr<Store> store_;
   Accounts accounts_;
+  Community community_{accounts_};
   Library library_;
   MemoryResultStore unstoredResults_;
   std::unique_ptr<StoredResults> storedResults_;

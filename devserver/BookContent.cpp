@@ -1,7 +1,5 @@
 #include "devserver/BookContent.h"
 
-#include <ogg/ogg.h>
-#include <vorbis/vorbisenc.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/audio/OggEncoder.h"
 #include "engine/codec/Base64.h"
 #include "engine/codec/Sha256.h"
 #include "engine/gui/Texture2D.h"
@@ -122,67 +121,7 @@ Bytes Wav(const std::vector<float>& samples, int rate) {
 
 // Mono Ogg Vorbis at a low quality: the narrations only need to decode and last the right time.
 Bytes Ogg(const std::vector<float>& samples, int rate, int serial) {
-  vorbis_info info;
-  vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, 1, rate, 0.1f) != 0) {
-    vorbis_info_clear(&info);
-    throw std::runtime_error("BookContent: the Vorbis encoder refused its settings");
-  }
-  vorbis_comment comment;
-  vorbis_comment_init(&comment);
-  vorbis_dsp_state dsp;
-  vorbis_analysis_init(&dsp, &info);
-  vorbis_block block;
-  vorbis_block_init(&dsp, &block);
-  ogg_stream_state stream;
-  ogg_stream_init(&stream, serial);
-
-  Bytes out;
-  ogg_page page;
-  auto emit = [&] {
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-  };
-  ogg_packet header, commentHeader, codeHeader;
-  vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-  ogg_stream_packetin(&stream, &header);
-  ogg_stream_packetin(&stream, &commentHeader);
-  ogg_stream_packetin(&stream, &codeHeader);
-  while (ogg_stream_flush(&stream, &page) != 0) emit();
-
-  constexpr std::size_t kChunk = 1024;
-  std::size_t done = 0;
-  bool ended = false, eos = false;
-  while (!eos) {
-    if (done < samples.size()) {
-      const std::size_t n = std::min(kChunk, samples.size() - done);
-      float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-      std::copy_n(samples.begin() + static_cast<std::ptrdiff_t>(done), n, buffer[0]);
-      vorbis_analysis_wrote(&dsp, static_cast<int>(n));
-      done += n;
-    } else if (!ended) {
-      vorbis_analysis_wrote(&dsp, 0);
-      ended = true;
-    }
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-      vorbis_analysis(&block, nullptr);
-      vorbis_bitrate_addblock(&block);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-        ogg_stream_packetin(&stream, &packet);
-        while (ogg_stream_pageout(&stream, &page) != 0) {
-          emit();
-          if (ogg_page_eos(&page)) eos = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&stream);
-  vorbis_block_clear(&block);
-  vorbis_dsp_clear(&dsp);
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-  return out;
+  return engine::EncodeOggVorbis(samples, 1, rate, 0.1f, serial);
 }
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {

@@ -1,8 +1,28 @@
 #include "devserver/CallReply.h"
 
+#include <cctype>
+
 #include "engine/json/Writer.h"
 
 namespace devserver {
+
+std::string CallRequest::Header(std::string_view name) const {
+  auto lower = [](std::string_view t) {
+    std::string out(t);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const std::string wanted = lower(name);
+  for (const auto& [n, v] : headers)
+    if (lower(n) == wanted) return v;
+  return {};
+}
+
+const UploadedFile* CallRequest::File(std::string_view name) const {
+  for (const UploadedFile& f : files)
+    if (f.name == name) return &f;
+  return nullptr;
+}
 
 using engine::json::Value;
 

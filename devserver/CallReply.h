@@ -12,6 +12,13 @@
 
 namespace devserver {
 
+// A file part of a multipart call.
+struct UploadedFile {
+  std::string name;      // the form field
+  std::string fileName;  // as the client named it; never used as a path
+  std::string content;
+};
+
 // One backend call as the handlers see it, after the transport has checked it.
 struct CallRequest {
   std::string path;         // the request path, "/ZDUsers/login" or "/asp/User/AddErrorLog"
@@ -22,6 +29,13 @@ struct CallRequest {
   std::string session;      // the XRSESSION value of the Cookie header, empty when none
   std::string origin;       // "https://127.0.0.1:<port>", for links in replies
   std::string country;      // the connection country the backend reports ("KR")
+  std::vector<UploadedFile> files;  // the file parts of a multipart call
+  std::vector<std::pair<std::string, std::string>> headers;
+
+  // The first header of that name, compared without case; empty when none.
+  std::string Header(std::string_view name) const;
+  // The first file part of that field; null when none.
+  const UploadedFile* File(std::string_view name) const;
 };
 
 // What a handler answers.

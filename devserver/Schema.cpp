@@ -110,6 +110,55 @@ CREATE TABLE video_watch (
   PRIMARY KEY (user_id, content_seq)
 );
 )sql"},
+
+    // 5: the course boards: posts (a reply names the post it answers), likes, reports, the
+    // learners' board profiles and the operator's notices.
+    {R"sql(
+CREATE TABLE board_posts (
+  seq INTEGER PRIMARY KEY AUTOINCREMENT,
+  course_id INTEGER NOT NULL,
+  user_no INTEGER NOT NULL,
+  contents TEXT NOT NULL DEFAULT '',
+  picture TEXT NOT NULL DEFAULT '',
+  reply_seq INTEGER NOT NULL DEFAULT 0,
+  hidden INTEGER NOT NULL DEFAULT 0,
+  removed INTEGER NOT NULL DEFAULT 0,
+  created TEXT NOT NULL
+);
+CREATE INDEX board_posts_course ON board_posts(course_id, seq);
+
+CREATE TABLE board_likes (
+  seq INTEGER NOT NULL REFERENCES board_posts(seq) ON DELETE CASCADE,
+  user_no INTEGER NOT NULL,
+  PRIMARY KEY (seq, user_no)
+);
+
+CREATE TABLE board_reports (
+  seq INTEGER NOT NULL REFERENCES board_posts(seq) ON DELETE CASCADE,
+  user_no INTEGER NOT NULL,
+  PRIMARY KEY (seq, user_no)
+);
+
+-- code: 1 and 2 the default pictures, 3 the learner's own (picture names its upload).
+CREATE TABLE board_profiles (
+  user_no INTEGER PRIMARY KEY,
+  code INTEGER NOT NULL,
+  nick TEXT NOT NULL UNIQUE,
+  picture TEXT NOT NULL DEFAULT '',
+  uploads INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE board_notices (
+  seq INTEGER PRIMARY KEY,
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  reg_date TEXT NOT NULL
+);
+INSERT INTO board_notices(seq, title, body, reg_date) VALUES
+  (3, 'Welcome to the study talk', 'Share what you read with the learners of your book.', '2024-03-01 09:00:00'),
+  (2, 'Be kind', 'Posts that hurt others are removed after reports.', '2024-02-15 09:00:00'),
+  (1, 'Pictures', 'You can post pictures of up to 5 MB.', '2024-02-01 09:00:00');
+)sql"},
 };
 
 }  // namespace

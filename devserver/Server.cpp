@@ -536,6 +536,13 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
     return a;
   }
   if (req.method == "GET" || req.method == "HEAD") {
+    if (auto under = UnderSecondApi(req.path); under && Community::Serves(*under)) {
+      Community::Page page = backend_.community().Serve(*under, record.query);
+      Answer a = Answer::Text(page.status, std::move(page.body));
+      a.contentType = std::move(page.contentType);
+      a.file = std::move(page.file);
+      return a;
+    }
     if (auto file = ServeFile(req.path)) return *file;
   }
 
@@ -555,6 +562,9 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
     call.claims = std::move(token.claims);
   }
   call.fields = record.fields;
+  call.headers = record.headers;
+  for (const auto& [name, part] : req.files)
+    if (!part.filename.empty()) call.files.push_back({name, part.filename, part.content});
   call.session = SessionOf(req);
   call.origin = origin();
   call.country = Upper(backend_.country());
@@ -578,6 +588,9 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
 //   results    [user_id]                the activity results sent (by the user)
 //   video_token token                   the token the video host expects
 //   video_truncate id height bytes      serve a rendition cut after that many bytes (0: whole)
+//   board_seed course count [pictures] [hidden]   posts by a seeded author, oldest first
+//   board_list course                   a course's posts, newest first, with likes and reports
+//   board_reset [course]                remove a course's posts (every course's without one)
 //   error_logs, accounts, info
 // An empty path means any request.
 void Server::HandleControl(const httplib::Request& req, httplib::Response& res) {
@@ -720,6 +733,25 @@ void Server::HandleControl(const httplib::Request& req, httplib::Response& res) 
       if (!id || !height || !bytes) return fail(400, "video_truncate needs id, height and bytes");
       if (!videos_) return fail(400, "the video host is not running");
       videos_->Truncate(*id, static_cast<int>(*height), static_cast<std::uint64_t>(*bytes));
+    } else if (name == "board_seed" || name == "board_list" || name == "board_reset") {
+      const std::string courseText = f.Get("course");
+      auto course = ParseInt(courseText.empty() && name == "board_reset" ? "0" : courseText, 0, 1LL << 40);
+      if (!course) return fail(400, name + " needs a course number");
+      if (name == "board_seed") {
+        auto count = ParseInt(f.Get("count"), 1, 1000);
+        auto pictures = ParseInt(f.Has("pictures") ? f.Get("pictures") : "0", 0, 1000);
+        auto hidden = ParseInt(f.Has("hidden") ? f.Get("hidden") : "0", 0, 1000);
+        if (!count || !pictures || !hidden) return fail(400, "board_seed needs count, and whole pictures and hidden");
+        Value seqs = Value::NewArray();
+        for (std::int64_t seq : backend_.community().Seed(*course, static_cast<int>(*count), static_cast<int>(*pictures),
+                                                          static_cast<int>(*hidden)))
+          seqs.Add(Value::Number(static_cast<double>(seq)));
+        out.Set("seqs", std::move(seqs));
+      } else if (name == "board_list") {
+        out.Set("posts", backend_.community().List(*course));
+      } else {
+        backend_.community().Reset(*course);
+      }
     } else if (name == "info") {
       out.Set("port", Value::Number(port()));
       out.Set("ca", Value::Text(caFile().string()));

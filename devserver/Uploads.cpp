@@ -18,7 +18,19 @@ std::string Uploads::Save(std::string_view userNo, std::string_view kind, std::s
     if (!std::isalnum(static_cast<unsigned char>(c))) throw std::invalid_argument("an upload's extension is 1 to 8 letters and digits");
     ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  const std::string name = RandomHex(16) + "." + ext;
+  return SaveAs(userNo, kind, bytes, RandomHex(16) + "." + ext);
+}
+
+std::string Uploads::SaveAs(std::string_view userNo, std::string_view kind, std::string_view bytes,
+                            std::string_view madeName) {
+  const std::size_t dot = madeName.find('.');
+  bool good = dot != std::string_view::npos && dot > 0 && dot + 1 < madeName.size() && madeName.size() <= 80;
+  for (std::size_t i = 0; good && i < madeName.size(); ++i) {
+    const char c = madeName[i];
+    good = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (i < dot && c == '-') || (i == dot);
+  }
+  if (!good) throw std::invalid_argument("an upload's name is letters, digits and dashes, a dot and an extension");
+  const std::string name(madeName);
   const std::filesystem::path folder = store_.uploadFolder();
   const std::filesystem::path file = folder / name;
   const std::filesystem::path temp = folder / (name + ".part");
@@ -42,7 +54,7 @@ std::string Uploads::Save(std::string_view userNo, std::string_view kind, std::s
   }
   try {
     store_.Write([&] {
-      store_.Run("INSERT INTO uploads(name, user_no, kind, size, created) VALUES (?1, ?2, ?3, ?4, ?5)", name, userNo, kind,
+      store_.Run("INSERT OR REPLACE INTO uploads(name, user_no, kind, size, created) VALUES (?1, ?2, ?3, ?4, ?5)", name, userNo, kind,
                  static_cast<std::int64_t>(bytes.size()), engine::Clock::Now().ToString("yyyy-MM-dd HH:mm:ss"));
     });
   } catch (...) {

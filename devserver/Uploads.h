@@ -20,6 +20,10 @@ class Uploads {
   // std::invalid_argument for an extension that is not 1 to 8 letters and digits,
   // std::runtime_error when the file cannot be written.
   std::string Save(std::string_view userNo, std::string_view kind, std::string_view bytes, std::string_view extension);
+  // The same under a name the backend made ("post-12.png": lower-case letters, digits and
+  // dashes, a dot and an extension), replacing an upload of that name. Throws
+  // std::invalid_argument for any other name.
+  std::string SaveAs(std::string_view userNo, std::string_view kind, std::string_view bytes, std::string_view name);
   // The file of a name the store holds; none for any other name.
   std::optional<std::filesystem::path> Find(std::string_view name) const;
   // False when the store holds no such name.

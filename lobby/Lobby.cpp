@@ -7,6 +7,7 @@
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UIVXBook.h"
+#include "net/Ask.h"
 #include "net/GSConn.h"
 #include "net/packets/LibraryPackets.h"
 #include "ui/Alert.h"
@@ -52,11 +53,8 @@ bool Lobby::OnBack() {
 void Lobby::MoveToLogin() { SwitchScene(SceneType::Login); }
 
 engine::Routine Lobby::LoadScene() {
-  GSConn* conn = GSConn::instance();
-  if (!conn) co_return;
-  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_QNBookList>());
-  co_await waiter->WaitForPacket();
-  std::shared_ptr<SC_QNBookList> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_QNBookList>();
+  if (!GSConn::instance()) co_return;
+  std::shared_ptr<SC_QNBookList> reply = co_await Ask<SC_QNBookList>(std::make_shared<CS_QNBookList>());
   if (!reply) {
     // Without a shelf there is no lobby. The loading screen must not stay up: once the learner
     // has read the alert, the loader is let go and the app returns to the login scene.

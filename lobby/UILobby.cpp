@@ -13,6 +13,7 @@
 #include "lobby/LobbyHooks.h"
 #include "lobby/UIConnClass.h"
 #include "lobby/UILobbyMenu.h"
+#include "net/Ask.h"
 #include "net/GSConn.h"
 #include "net/packets/LibraryPackets.h"
 #include "net/packets/UserInfo.h"
@@ -123,11 +124,7 @@ void UILobby::OnButton_btnClassConn() {
 }
 
 engine::Routine UILobby::GetStudentInfo() {
-  if (!GSConn::instance()) co_return;
-  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_VXStudentInfo>());
-  co_await waiter->WaitForPacket();
-  if (waiter->isError()) co_return;
-  std::shared_ptr<SC_VXStudentInfo> reply = waiter->GetPacket<SC_VXStudentInfo>();
+  std::shared_ptr<SC_VXStudentInfo> reply = co_await Ask<SC_VXStudentInfo>(std::make_shared<CS_VXStudentInfo>());
   if (!reply || !reply->classDatas) co_return;
   Model* model = Model::instance();
   if (model && model->userInfo()) model->userInfo()->classDatas = reply->classDatas;

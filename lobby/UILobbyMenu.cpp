@@ -16,6 +16,7 @@
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
 #include "lobby/UIVXBook.h"
+#include "net/Ask.h"
 #include "net/GSConn.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/LibraryPackets.h"
@@ -132,11 +133,7 @@ UIQNBookCover* UILobbyMenu::SpawnBook(const QNBookCover& record, bool loadCover)
 void UILobbyMenu::OpenBook(const QNBookCover& cover) { StartRoutine(GetBookInfo(cover)); }
 
 engine::Routine UILobbyMenu::GetBookInfo(QNBookCover cover) {
-  if (!GSConn::instance()) co_return;
-  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_QNBookInfo>(cover.courseId));
-  co_await waiter->WaitForPacket();
-  if (waiter->isError()) co_return;
-  std::shared_ptr<SC_QNBookInfo> reply = waiter->GetPacket<SC_QNBookInfo>();
+  std::shared_ptr<SC_QNBookInfo> reply = co_await Ask<SC_QNBookInfo>(std::make_shared<CS_QNBookInfo>(cover.courseId));
   if (!reply || !reply->bookInfo) co_return;
   auto bookInfo = std::make_shared<BookInfo>(std::move(*reply->bookInfo));
   if (UIVXBook* book = uiBook.get())
@@ -148,11 +145,7 @@ engine::Routine UILobbyMenu::GetBookInfo(QNBookCover cover) {
 }
 
 engine::Routine UILobbyMenu::RefreshBookList() {
-  if (!GSConn::instance()) co_return;
-  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_QNBookList>());
-  co_await waiter->WaitForPacket();
-  if (waiter->isError()) co_return;
-  std::shared_ptr<SC_QNBookList> reply = waiter->GetPacket<SC_QNBookList>();
+  std::shared_ptr<SC_QNBookList> reply = co_await Ask<SC_QNBookList>(std::make_shared<CS_QNBookList>());
   if (!reply) co_return;
   SpawnBookList(reply->bookCovers);
   if (UILobby* lobby = _uiLobby.get()) lobby->SetStateKakaoSync(reply->kakaoSync.syncType);
@@ -237,13 +230,7 @@ engine::Routine UILobbyMenu::BookLoadImages() {
 void UILobbyMenu::StartGetRoomInfo() { StartRoutine(OnCS_GetRoomInfo()); }
 
 engine::Routine UILobbyMenu::OnCS_GetRoomInfo() {
-  if (!GSConn::instance()) {
-    EndWait();
-    co_return;
-  }
-  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_GetRoomInfo>());
-  co_await waiter->WaitForPacket();
-  std::shared_ptr<SC_GetRoomInfo> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_GetRoomInfo>();
+  std::shared_ptr<SC_GetRoomInfo> reply = co_await Ask<SC_GetRoomInfo>(std::make_shared<CS_GetRoomInfo>());
   if (reply) {
     for (const engine::Ref<UILobbyMenuItem>& item : uiLobbyItemList) {
       if (!item) continue;
@@ -286,13 +273,8 @@ void UILobbyMenu::StartTutorial() {
 }
 
 engine::Routine UILobbyMenu::OpenKakaoEvent() {
-  if (!GSConn::instance()) {
-    EndWait();
-    co_return;
-  }
-  engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(std::make_shared<CS_GetUserFirstLogin>());
-  co_await waiter->WaitForPacket();
-  std::shared_ptr<SC_GetUserFirstLogin> reply = waiter->isError() ? nullptr : waiter->GetPacket<SC_GetUserFirstLogin>();
+  std::shared_ptr<SC_GetUserFirstLogin> reply =
+      co_await Ask<SC_GetUserFirstLogin>(std::make_shared<CS_GetUserFirstLogin>());
   Model* model = Model::instance();
   const bool period = model && model->isKakaoEventPeriod();
   if (!reply || !period || !LobbyHooks::openKakaoEvent) {

@@ -141,7 +141,7 @@ void GSConn::ReSend(std::shared_ptr<ReqPacket> packet) {
 
 void GSConn::SetWebClient(engine::WebClient* client) { webClient_ = client; }
 
-engine::WebClient& GSConn::webClient() const { return webClient_ ? *webClient_ : engine::WebClient::Shared(); }
+engine::WebClient& GSConn::webClient() const { return webClient_ ? *webClient_ : engine::WebClient::Get(); }
 
 void GSConn::Update() {
   ReturnRestedWaiters();

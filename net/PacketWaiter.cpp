@@ -47,5 +47,5 @@ void PacketWaiter::PacketError() {
 engine::Routine PacketWaiter::WaitForPacket() { return WaitWhileLent(engine::Ref<PacketWaiter>(this), lease_); }
 
 engine::Routine PacketWaiter::WaitWhileLent(engine::Ref<PacketWaiter> self, std::uint64_t lease) {
-  while (self && self->bWait && self->lease_ == lease) co_await engine::NextFrame();
+  while (self && self->WaitsFor(lease)) co_await engine::NextFrame();
 }

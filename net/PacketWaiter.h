@@ -16,6 +16,9 @@
 // What a caller waits on for the reply of one request. The transport lends waiters from a pool
 // and takes them back; they are never destroyed.
 //
+// Most callers ask in one awaited call (net/Ask.h); the explicit form, for a screen that needs
+// the waiter itself:
+//
 //   engine::Ref<PacketWaiter> waiter = GSConn::instance()->Send(request);
 //   co_await waiter->WaitForPacket();
 //   if (waiter->isError()) co_return;  // any alert has been shown
@@ -46,6 +49,11 @@ class PacketWaiter : public NCore::ObjPoolItem {
   void SetPacket(std::shared_ptr<ResPacket> packet);
   void Release();
   void PacketError();
+
+  // Counts lendings; WaitsFor tells whether the waiter still waits for the reply of lending
+  // `lease` (one lent again to another request does not).
+  std::uint64_t lease() const { return lease_; }
+  bool WaitsFor(std::uint64_t lease) const { return bWait && lease_ == lease; }
 
   // Resumes once per frame while the waiter waits for this lending's reply, and ends when it no
   // longer does (a waiter lent again to another request does not keep an old caller waiting).

@@ -5,6 +5,7 @@
 #include "net/Protocol.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
+#include "net/packets/CommunityPackets.h"
 #include "net/packets/LibraryPackets.h"
 #include "net/packets/SignInProviderPackets.h"
 
@@ -34,4 +35,5 @@ void RegisterReplyHandlers(CallbackQeue& q) {
   RegisterLibraryHandlers(q);
   RegisterActivityHandlers(q);
   RegisterSignInProviderHandlers(q);
+  RegisterCommunityHandlers(q);
 }

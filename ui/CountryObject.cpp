@@ -47,7 +47,7 @@ void CountryObject::OnEnable() {
 
 void CountryObject::RefreshAll() {
   std::vector<CountryObject*> all;
-  for (engine::Scene* scene : engine::Engine::Instance().scenes()) {
+  for (engine::Scene* scene : engine::Engine::Get().scenes()) {
     for (const auto& root : scene->roots()) {
       for (CountryObject* c : root->GetComponentsInChildren<CountryObject>(true)) all.push_back(c);
     }

@@ -9,6 +9,6 @@ void RotZ::Update() {
   // UI objects turn only about z, so a turn about the world's z axis adds to the local angle.
   engine::Transform* t = transform();
   engine::Vector3 e = t->localEulerAngles();
-  e.z -= 100.0f * speed * engine::Engine::Instance().deltaTime();
+  e.z -= 100.0f * speed * engine::Engine::Get().deltaTime();
   t->SetLocalEulerAngles(e);
 }

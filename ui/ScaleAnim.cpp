@@ -27,7 +27,7 @@ void ScaleAnim::ValueReset() {
 
 void ScaleAnim::Update() {
   if (!_isPlay) return;
-  const float dt = engine::Engine::Instance().deltaTime();
+  const float dt = engine::Engine::Get().deltaTime();
   _time += dt;
   if (_time >= term) {
     const float step = animTime > 0 ? dt / animTime : 1.0f;

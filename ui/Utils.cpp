@@ -290,7 +290,7 @@ bool Utils::UserInteract() {
   static engine::Vector3 seen;
   static std::uint64_t seenFrame = 0;
   static bool moved = false;
-  const std::uint64_t frame = engine::Engine::Current() ? engine::Engine::Current()->frameCount() : 0;
+  const std::uint64_t frame = engine::Engine::Find() ? engine::Engine::Find()->frameCount() : 0;
   if (frame != seenFrame) {
     const engine::Vector3 now = engine::Input::mousePosition();
     moved = now.x != seen.x || now.y != seen.y;

@@ -28,7 +28,7 @@ class AnimatorSystem {
       if (r.get() == a) r.Reset();
   }
   void Step(double dt) {
-    Engine* e = Engine::Current();
+    Engine* e = Engine::Find();
     if (!e) return;
     double scaled = dt * e->timeScale();
     std::uint64_t frame = e->frameCount();
@@ -94,7 +94,7 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
     return;
   }
   if (!(normalizedTime > 0)) normalizedTime = 0;
-  Engine* e = Engine::Current();
+  Engine* e = Engine::Find();
   double length = states_[index].length > 0 ? states_[index].length : 0;
   Begin(index, std::min(1.0f, normalizedTime) * length, e ? e->frameCount() : 0);
   Sample();

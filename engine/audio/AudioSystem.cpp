@@ -9,8 +9,24 @@
 #include "engine/audio/VirtualAudioDevice.h"
 #include "engine/audio/VirtualMicrophone.h"
 #include "engine/runtime/Debug.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
+
+// An engine's audio: setting it adds its advance to the audio phase of that engine's frame.
+AudioSystem& Engine::audio() {
+  if (!audio_) SetAudio(AudioSystem::CreateVirtual());
+  return *audio_;
+}
+
+void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) {
+  audio_ = std::move(audio);
+  if (!audioSystem_) {
+    audioSystem_ = AddSystem(FramePhase::Audio, [this](double dt) {
+      if (audio_) audio_->Advance(dt);
+    });
+  }
+}
 
 AudioSystem::AudioSystem() : mixer_(std::make_shared<AudioMixer>()) {}
 

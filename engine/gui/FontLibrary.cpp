@@ -110,7 +110,7 @@ std::optional<FontFile> ScanFolders(std::string_view family, bool bold) {
 
 }  // namespace
 
-FontLibrary& FontLibrary::Instance() {
+FontLibrary& FontLibrary::Get() {
   static FontLibrary library;
   return library;
 }

@@ -22,7 +22,8 @@ namespace engine {
 // fontconfig (fc-match), or by scanning the usual font folders when that is not available.
 class FontLibrary {
  public:
-  static FontLibrary& Instance();
+  static FontLibrary& Get();
+  static FontLibrary& Instance() { return Get(); }  // former spelling, kept while branches merge
 
   // The font of that name; the default font, with a warning, when it cannot be found. Null
   // only when no font at all is available on this machine.

@@ -49,7 +49,7 @@ Affine2D PlainWorld(const Transform* t) {
 }  // namespace
 
 GuiContext* GuiContext::Current(bool create) {
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Find();
   if (!engine) return nullptr;
   Slot& last = LastUsed();
   if (last.engine == engine) {
@@ -72,7 +72,7 @@ GuiContext* GuiContext::Current(bool create) {
   sp->screenHeight = Screen::height();
   std::weak_ptr<GuiContext> weak = sp;
   sp->screenToken = Screen::resolutionChanged().Add([weak](int w, int h) {
-    if (auto c = weak.lock(); c && Engine::Current() == c->engine) Canvas::SetScreenSize(w, h);
+    if (auto c = weak.lock(); c && Engine::Find() == c->engine) Canvas::SetScreenSize(w, h);
   });
   // The systems own the context: it goes when the engine drops its systems.
   engine->AddSystem(FramePhase::Input, [sp](double) { sp->InputPhase(); });

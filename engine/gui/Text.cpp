@@ -35,7 +35,7 @@ void Text::SetText(std::string text) {
 
 std::shared_ptr<Font> Text::font() const {
   if (font_) return font_;
-  if (!resolvedFont_) resolvedFont_ = FontLibrary::Instance().GetFont(fontName_);
+  if (!resolvedFont_) resolvedFont_ = FontLibrary::Get().GetFont(fontName_);
   return resolvedFont_;
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/gui/Utf8.h"
+
 namespace engine::json {
 
 namespace od = simdjson::ondemand;
@@ -32,23 +34,6 @@ long Hex4(const char* p) noexcept {
     v = v * 16 + d;
   }
   return v;
-}
-
-void AppendUtf8(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    const char b[2] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-    out.append(b, 2);
-  } else if (cp < 0x10000) {
-    const char b[3] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                       static_cast<char>(0x80 | (cp & 0x3F))};
-    out.append(b, 3);
-  } else {
-    const char b[4] = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
-                       static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
-    out.append(b, 4);
-  }
 }
 
 constexpr unsigned long kReplacement = 0xFFFD;
@@ -85,7 +70,7 @@ const char* DecodeString(const char* p, const char* end, bool keepEscapes, std::
       } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
         cp = kReplacement;
       }
-      AppendUtf8(out, static_cast<unsigned long>(cp));
+      Utf8::Append(out, static_cast<char32_t>(cp));
       continue;
     }
     char decoded;

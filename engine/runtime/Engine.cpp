@@ -3,18 +3,24 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/device/Application.h"
 #include "engine/runtime/Debug.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/web/WebClient.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
 
 namespace engine {
 namespace {
 Engine* current = nullptr;
+
+std::vector<std::function<void(Engine&)>>& Subsystems() {
+  static std::vector<std::function<void(Engine&)>> attach;
+  return attach;
 }
+}  // namespace
+
+void Engine::AddSubsystem(std::function<void(Engine&)> attach) { Subsystems().push_back(std::move(attach)); }
+
+void Engine::AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
 
 Engine::Engine() {
   previous_ = current;
@@ -27,11 +33,13 @@ Engine::Engine() {
   persistent_ = persistent.get();
   scenes_.push_back(std::move(persistent));
   focusToken_ = Application::focusChanged().Add([this](bool focus) { SetApplicationFocus(focus); });
-  // Quitting tells the behaviours first and saves the preferences last.
+  // Quitting tells the behaviours first and runs the subsystems' quit work (saving the
+  // preferences) last.
   quitHook_ = Application::AddQuitHook([this] {
     Quit();
-    PlayerPrefs::Save();
+    for (auto& hook : quitHooks_) hook();
   });
+  for (auto& attach : Subsystems()) attach(*this);
 }
 
 Engine::~Engine() {
@@ -51,9 +59,9 @@ Engine::~Engine() {
   current = previous_;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Find() { return current; }
 
-Engine& Engine::Instance() {
+Engine& Engine::Get() {
   if (!current) throw std::logic_error("No engine is running");
   return *current;
 }
@@ -110,13 +118,6 @@ std::vector<Scene*> Engine::scenes() const {
   for (auto& s : scenes_) out.push_back(s.get());
   return out;
 }
-
-AudioSystem& Engine::audio() {
-  if (!audio_) audio_ = AudioSystem::CreateVirtual();
-  return *audio_;
-}
-
-void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) { audio_ = std::move(audio); }
 
 std::size_t Engine::behaviourCount() const { return behaviours_.size() - tombstones_; }
 
@@ -175,9 +176,8 @@ void Engine::Step(double dt) {
   time_ += dt * timeScale_;
   unscaledTime_ += dt;
 
-  WebClient::Shared().Poll();
   RunSystems(FramePhase::Web, dt);
-  if (audio_) audio_->Advance(dt);
+  RunSystems(FramePhase::Audio, dt);
   RunSystems(FramePhase::Input, dt);
   RunStarts();
   RunUpdates(false);
@@ -253,7 +253,7 @@ void Engine::CompactBehaviours() {
 // ---- routines ----
 
 RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
-  auto h = routine.Release();
+  auto h = routine.Release(Routine::StartKey());
   if (!h) return {};
   auto s = std::make_shared<detail::RoutineState>();
   s->id = ++lastRoutineId_;
@@ -313,16 +313,17 @@ bool Engine::RoutineReady(detail::RoutineState& s) {
     case Kind::ScaledTime: return time_ + 1e-6 >= w.until;
     case Kind::RealTime: return unscaledTime_ + 1e-6 >= w.until;
     case Kind::Until:
-    case Kind::While: {
+    case Kind::While:
+    case Kind::Poll: {
       bool value = false;
       try {
-        value = w.predicate();
+        value = w.kind == Kind::Poll ? w.ready(w.context) : w.predicate();
       } catch (...) {
         Debug::LogException(std::current_exception());
         s.stopped = true;
         return false;
       }
-      return w.kind == Kind::Until ? value : !value;
+      return w.kind == Kind::While ? !value : value;
     }
   }
   return false;

@@ -19,12 +19,14 @@ class GameObject;
 class Object;
 class Scene;
 
-// Where a system's per-frame work runs within Engine::Step.
+// Where a system's per-frame work runs within Engine::Step. The frame runs them in this order:
+// Web, Audio, Input, (Start, Update, routines), Animate, (LateUpdate, destroys), Render.
 enum class FramePhase {
   Web,      // poll web transfers
   Input,    // deliver input events
   Animate,  // step tweens and animators (after routines, before LateUpdate)
   Render,   // draw, when a window is attached
+  Audio,    // advance audio, between Web and Input (listed last: values are not frame order)
 };
 
 // The engine: scenes, the behaviours and routines it drives, and the frame loop.
@@ -36,17 +38,30 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine* Current();
+  // The current engine; null when there is none.
+  static Engine* Find();
   // The current engine; throws when there is none.
-  static Engine& Instance();
+  static Engine& Get();
+  // Former spellings, kept while branches that use them are merged.
+  static Engine* Current() { return Find(); }
+  static Engine& Instance() { return Get(); }
 
-  // One frame: advance time by dt seconds, poll web, deliver input, Start, Update, resume
-  // routines, animate, LateUpdate, run deferred destroys, render.
+  // One frame: advance time by dt seconds, poll web, advance audio, deliver input, Start,
+  // Update, resume routines, animate, LateUpdate, run deferred destroys, render.
   void Step(double dt);
 
+  // Per-frame work of a system, run in its phase in the order added.
   using SystemToken = std::uint64_t;
   SystemToken AddSystem(FramePhase phase, std::function<void(double dt)> fn);
   void RemoveSystem(SystemToken token);
+
+  // Work a subsystem (web, preferences, ...) adds to every engine made from now on: its frame
+  // work through AddSystem, its quit work through AddQuitHook. A subsystem calls it once when
+  // its code is loaded, so the frame loop names none of them and a program without one runs
+  // none of its work.
+  static void AddSubsystem(std::function<void(Engine&)> attach);
+  // Runs when the application quits, after every behaviour has had OnApplicationQuit.
+  void AddQuitHook(std::function<void()> hook);
 
   Scene& activeScene();
   Scene& persistentScene();
@@ -73,6 +88,7 @@ class Engine {
   std::uint64_t frameCount() const { return frameCount_; }
 
   // The audio of this engine; a virtual (headless) one is made on first use when none was set.
+  // Defined with the audio system, which adds its own frame work when it is set.
   AudioSystem& audio();
   void SetAudio(std::unique_ptr<AudioSystem> audio);
 
@@ -85,7 +101,6 @@ class Engine {
   friend void Destroy(Object*);
   friend void Destroy(Object*, float);
   friend void DestroyImmediate(Object*);
-  friend struct detail::RoutinePromise;
 
   void Register(Behaviour* b);
   void Unregister(Behaviour* b);
@@ -137,7 +152,9 @@ class Engine {
   bool shuttingDown_ = false;
   Event<> quitting_;
   Engine* previous_ = nullptr;
-  std::unique_ptr<AudioSystem> audio_;
+  std::shared_ptr<AudioSystem> audio_;  // shared: the engine does not see the type
+  SystemToken audioSystem_ = 0;
+  std::vector<std::function<void()>> quitHooks_;
   Event<bool>::Token focusToken_ = 0;
   Event<>::Token quitHook_ = 0;
   int destroyDepth_ = 0;

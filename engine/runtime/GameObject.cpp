@@ -19,7 +19,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string n, GameObject* parent) {
-  Engine& engine = Engine::Instance();
+  Engine& engine = Engine::Get();
   std::unique_ptr<GameObject> go(new GameObject(std::move(n)));
   GameObject* raw = go.get();
   auto t = std::make_unique<Transform>();
@@ -90,7 +90,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-    Engine::Instance().Register(b);
+    Engine::Get().Register(b);
     if (activeInHierarchy_) {
       b->RunAwake();
       if (b->enabled_ && activeInHierarchy_ && !b->destroyed_ && !b->enableCalled_) b->RunEnable();
@@ -179,7 +179,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     newParent->children_.push_back(std::move(self));
   } else {
     parent_ = nullptr;
-    scene_ = scene ? scene : &Engine::Instance().activeScene();
+    scene_ = scene ? scene : &Engine::Get().activeScene();
     scene_->roots_.push_back(std::move(self));
   }
   if (worldPositionStays) {
@@ -220,7 +220,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 GameObject* GameObject::FindInScenes(std::string_view nameOrPath) {
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Find();
   if (!engine) return nullptr;
   bool isPath = nameOrPath.find('/') != std::string_view::npos;
   std::string_view rootName = nameOrPath.substr(0, nameOrPath.find('/'));
@@ -265,7 +265,7 @@ void GameObject::TearDown() {
     order.push_back(g);
     for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
   }
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Find();
   for (GameObject* g : order) {
     for (std::size_t i = 0; i < g->components_.size(); ++i) {
       auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
@@ -288,7 +288,7 @@ bool GameObject::activeInHierarchy() const { return activeInHierarchy_ && IsAliv
 
 void Destroy(Object* obj) {
   if (!obj || !obj->IsAlive()) return;
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Find();
   if (!engine) return;
   if (auto* go = dynamic_cast<GameObject*>(obj)) {
     if (go->destroyPending_) return;
@@ -300,12 +300,12 @@ void Destroy(Object* obj) {
 void Destroy(Object* obj, float seconds) {
   if (!(seconds > 0)) return Destroy(obj);
   if (!obj || !obj->IsAlive()) return;
-  if (Engine* engine = Engine::Current()) engine->QueueDestroy(obj, seconds);
+  if (Engine* engine = Engine::Find()) engine->QueueDestroy(obj, seconds);
 }
 
 void DestroyImmediate(Object* obj) {
   if (!obj || !obj->IsAlive()) return;
-  Engine* engine = Engine::Current();
+  Engine* engine = Engine::Find();
   if (auto* go = dynamic_cast<GameObject*>(obj)) {
     // Memory is released only when the outermost destroy ends, so hooks that destroy other
     // objects never pull an object out from under a teardown in progress.
@@ -334,7 +334,7 @@ void DestroyImmediate(Object* obj) {
       b->StopAllRoutines();
       b->destroyed_ = true;
       if (b->awoken_) Guarded([&] { b->OnDestroy(); });
-      if (auto* e = Engine::Current()) e->Unregister(b);
+      if (auto* e = Engine::Find()) e->Unregister(b);
     }
   }
   c->MarkDestroyed();
@@ -353,7 +353,7 @@ void DontDestroyOnLoad(GameObject* obj) {
   if (!obj || !obj->IsAlive()) return;
   GameObject* root = obj;
   while (root->parent_) root = root->parent_;
-  Engine& engine = Engine::Instance();
+  Engine& engine = Engine::Get();
   Scene* target = &engine.persistentScene();
   if (root->scene_ == target) return;
   auto self = root->DetachFromOwner();
@@ -399,7 +399,7 @@ void Behaviour::RunAwake() {
 void Behaviour::RunEnable() {
   enableCalled_ = true;
   Guarded([&] { OnEnable(); });
-  if (!started_ && enableCalled_ && !destroyed_) Engine::Instance().QueueStart(this);
+  if (!started_ && enableCalled_ && !destroyed_) Engine::Get().QueueStart(this);
 }
 
 void Behaviour::RunDisable() {
@@ -413,18 +413,18 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
                       (gameObject() ? gameObject()->name : std::string("?")) + "' is inactive");
     return {};
   }
-  return Engine::Instance().StartRoutine(this, std::move(routine));
+  return Engine::Get().StartRoutine(this, std::move(routine));
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
   auto s = handle.state();
   if (!s || s->owner != this) return;
-  if (Engine* e = Engine::Current()) e->StopRoutine(s);
+  if (Engine* e = Engine::Find()) e->StopRoutine(s);
 }
 
 void Behaviour::StopAllRoutines() {
   if (routineCount_ == 0) return;
-  if (Engine* e = Engine::Current()) e->StopRoutinesOf(this);
+  if (Engine* e = Engine::Find()) e->StopRoutinesOf(this);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,11 +19,15 @@ struct RoutinePromise;
 
 // What a suspended routine is waiting for.
 struct RoutineWait {
-  enum class Kind { None, NextFrame, ScaledTime, RealTime, Until, While };
+  enum class Kind { None, NextFrame, ScaledTime, RealTime, Until, While, Poll };
   Kind kind = Kind::None;
   std::uint64_t frame = 0;  // the frame the wait began in; nothing resumes in that same frame
   double until = 0;
   std::function<bool()> predicate;
+  // Poll: ready(context) is checked once per frame; an awaiter that lives in the waiting frame
+  // polls itself this way without allocating.
+  bool (*ready)(const void* context) = nullptr;
+  const void* context = nullptr;
 };
 
 // The engine's record of one started routine and the chain of nested routines it is running.
@@ -30,31 +35,49 @@ struct RoutineState {
   std::uint64_t id = 0;
   Behaviour* owner = nullptr;
   std::coroutine_handle<RoutinePromise> root;
-  std::coroutine_handle<RoutinePromise> leaf;  // the innermost routine, the one that waits
+  std::coroutine_handle<> leaf;  // the innermost routine or task, the one that waits
   RoutineWait wait;
   bool running = false;
   bool stopped = false;
   bool finished = false;
 };
 
-struct RoutinePromise {
+// What every frame coroutine (a routine or a task) shares: the chain it runs in and the one
+// that awaits it.
+struct ChainPromise {
   RoutineState* state = nullptr;
-  std::coroutine_handle<RoutinePromise> parent;
+  std::coroutine_handle<> parent;
+};
 
+template <class P>
+concept ChainedPromise = std::derived_from<P, ChainPromise>;
+
+// Ends a nested coroutine by handing control straight back to its awaiting parent (symmetric
+// transfer, so long chains do not grow the stack); a stopped chain goes no further.
+struct ChainFinalAwaiter {
+  bool await_ready() noexcept { return false; }
+  template <ChainedPromise P>
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+    return ReturnToParent(h.promise());
+  }
+  void await_resume() noexcept {}
+  static std::coroutine_handle<> ReturnToParent(ChainPromise& p) noexcept;
+};
+
+// Runs child nested in the chain of the awaiting parent, from its first step on.
+std::coroutine_handle<> EnterNested(ChainPromise& parent, std::coroutine_handle<> parentHandle,
+                                    ChainPromise& child, std::coroutine_handle<> childHandle) noexcept;
+
+struct RoutinePromise : ChainPromise {
   Routine get_return_object();
   std::suspend_always initial_suspend() noexcept { return {}; }
-  struct FinalAwaiter {
-    bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<RoutinePromise> h) noexcept;
-    void await_resume() noexcept {}
-  };
-  FinalAwaiter final_suspend() noexcept { return {}; }
+  ChainFinalAwaiter final_suspend() noexcept { return {}; }
   void return_void() {}
   void unhandled_exception();
 };
 
 // Records a wait on the routine chain that is suspending.
-void BeginWait(std::coroutine_handle<RoutinePromise> h, RoutineWait wait);
+void BeginWait(RoutineState* state, RoutineWait wait);
 std::uint64_t CurrentFrame();
 double CurrentTime();
 double CurrentRealTime();
@@ -63,7 +86,7 @@ double CurrentRealTime();
 
 // A frame routine: a coroutine that the engine resumes once per frame when its wait is over.
 // Parameters must be taken by value: a reference parameter dangles after the first wait.
-class Routine {
+class [[nodiscard]] Routine {
  public:
   using promise_type = detail::RoutinePromise;
   using RoutinePromise = detail::RoutinePromise;
@@ -86,16 +109,23 @@ class Routine {
   struct NestedAwaiter {
     std::coroutine_handle<promise_type> child;
     bool await_ready() const noexcept { return !child || child.done(); }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> parent) noexcept;
+    template <detail::ChainedPromise P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+      return detail::EnterNested(parent.promise(), parent, child.promise(), child);
+    }
     void await_resume() const noexcept {}
   };
   NestedAwaiter operator co_await() & noexcept { return {handle_}; }
   NestedAwaiter operator co_await() && noexcept { return {handle_}; }
 
+  // Only the engine that starts a routine takes its coroutine over: only it can make the key.
+  class StartKey {
+    friend class Engine;
+    StartKey() = default;
+  };
+  std::coroutine_handle<promise_type> Release(StartKey) { return std::exchange(handle_, {}); }
+
  private:
-  friend class Behaviour;
-  friend class Engine;
-  std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
   void Reset() {
     if (handle_) handle_.destroy();
     handle_ = {};
@@ -123,7 +153,10 @@ namespace detail {
 struct WaitAwaiter {
   RoutineWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<RoutinePromise> h) { BeginWait(h, std::move(wait)); }
+  template <ChainedPromise P>
+  void await_suspend(std::coroutine_handle<P> h) {
+    BeginWait(h.promise().state, std::move(wait));
+  }
   void await_resume() const noexcept {}
 };
 }  // namespace detail
@@ -160,6 +193,15 @@ inline detail::WaitAwaiter While(std::function<bool()> pred) {
   detail::RoutineWait w;
   w.kind = detail::RoutineWait::Kind::While;
   w.predicate = std::move(pred);
+  return {std::move(w)};
+}
+// Waits until ready(context) holds, checked once per frame from the next frame on. For awaiters
+// that live in the waiting frame and poll themselves without allocating.
+inline detail::WaitAwaiter Poll(bool (*ready)(const void* context), const void* context) {
+  detail::RoutineWait w;
+  w.kind = detail::RoutineWait::Kind::Poll;
+  w.ready = ready;
+  w.context = context;
   return {std::move(w)};
 }
 // Waits until a started routine has ended.

@@ -9,6 +9,7 @@
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Routine.h"
+#include "engine/runtime/Task.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"

@@ -4,13 +4,13 @@
 
 namespace engine {
 
-float Time::deltaTime() { auto* e = Engine::Current(); return e ? e->deltaTime() : 0.0f; }
-float Time::unscaledDeltaTime() { auto* e = Engine::Current(); return e ? e->unscaledDeltaTime() : 0.0f; }
-double Time::time() { auto* e = Engine::Current(); return e ? e->time() : 0.0; }
-double Time::unscaledTime() { auto* e = Engine::Current(); return e ? e->unscaledTime() : 0.0; }
-float Time::timeScale() { auto* e = Engine::Current(); return e ? e->timeScale() : 1.0f; }
-void Time::SetTimeScale(float s) { if (auto* e = Engine::Current()) e->SetTimeScale(s); }
-std::uint64_t Time::frameCount() { auto* e = Engine::Current(); return e ? e->frameCount() : 0; }
+float Time::deltaTime() { auto* e = Engine::Find(); return e ? e->deltaTime() : 0.0f; }
+float Time::unscaledDeltaTime() { auto* e = Engine::Find(); return e ? e->unscaledDeltaTime() : 0.0f; }
+double Time::time() { auto* e = Engine::Find(); return e ? e->time() : 0.0; }
+double Time::unscaledTime() { auto* e = Engine::Find(); return e ? e->unscaledTime() : 0.0; }
+float Time::timeScale() { auto* e = Engine::Find(); return e ? e->timeScale() : 1.0f; }
+void Time::SetTimeScale(float s) { if (auto* e = Engine::Find()) e->SetTimeScale(s); }
+std::uint64_t Time::frameCount() { auto* e = Engine::Find(); return e ? e->frameCount() : 0; }
 double Time::realtimeSinceStartup() { return unscaledTime(); }
 
 }  // namespace engine

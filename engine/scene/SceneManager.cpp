@@ -67,7 +67,7 @@ struct LoaderState {
 std::weak_ptr<LoaderState> currentState;
 
 std::shared_ptr<LoaderState> State() {
-  Engine& engine = Engine::Instance();
+  Engine& engine = Engine::Get();
   if (auto s = currentState.lock(); s && s->engine == &engine) return s;
   auto s = std::make_shared<LoaderState>();
   s->engine = &engine;
@@ -110,7 +110,7 @@ bool SceneManager::LoadScene(std::string_view name) {
   return State()->Load(std::string(name), *file).empty();
 }
 
-Scene& SceneManager::GetActiveScene() { return Engine::Instance().activeScene(); }
+Scene& SceneManager::GetActiveScene() { return Engine::Get().activeScene(); }
 
 Event<Scene&>& SceneManager::sceneLoaded() { return State()->loaded; }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/runtime/Engine.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 
 namespace engine {
@@ -87,5 +88,13 @@ bool PlayerPrefs::Save() {
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
   return s.store->Save();
 }
+
+namespace {
+// Quitting saves the preferences, after every behaviour has had its last word.
+[[maybe_unused]] const bool kSavedOnQuit = [] {
+  Engine::AddSubsystem([](Engine& engine) { engine.AddQuitHook([] { PlayerPrefs::Save(); }); });
+  return true;
+}();
+}  // namespace
 
 }  // namespace engine

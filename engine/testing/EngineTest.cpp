@@ -1,7 +1,5 @@
 #include "engine/testing/EngineTest.h"
 
-#include <random>
-
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -38,10 +36,8 @@ int LogCapture::Count(LogType type) const {
 }
 
 void EngineTest::SetUp() {
-  std::random_device rd;
-  dataDir_ = std::filesystem::temp_directory_path() /
-             ("quendle-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-  std::filesystem::create_directories(dataDir_);
+  dataFolder_ = std::make_unique<TempFolder>("quendle-test");
+  dataDir_ = dataFolder_->path();
   Debug::SetEchoMinimum(LogType::Warning);
   Application::Reset();
   Application::SetURLOpener("");  // record addresses, never launch a browser
@@ -67,8 +63,7 @@ void EngineTest::TearDown() {
   Application::SetURLOpener("");
   logHolder_.reset();
   log_ = nullptr;
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir_, ec);
+  dataFolder_.reset();
 }
 
 void EngineTest::StepFrames(int n, double dt) {

@@ -10,6 +10,7 @@
 
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/testing/Files.h"
 #include "engine/testing/LogCapture.h"
 
 namespace engine::testing {
@@ -38,6 +39,7 @@ class EngineTest : public ::testing::Test {
   LogCapture* log_ = nullptr;
 
  private:
+  std::unique_ptr<TempFolder> dataFolder_;
   std::unique_ptr<LogCapture> logHolder_;
 };
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-void Step() { Engine::Instance().Step(kFrame); }
+void Step() { Engine::Get().Step(kFrame); }
 
 void Ready() {
   EventSystem::Ensure();

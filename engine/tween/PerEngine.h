@@ -17,7 +17,7 @@ class PerEngine {
  public:
   // The instance of the current engine; throws when no engine is running.
   static T& Get() {
-    Engine& e = Engine::Instance();
+    Engine& e = Engine::Get();
     if (T* t = Find(&e)) return *t;
     auto made = std::make_shared<T>();
     e.AddSystem(T::kPhase, [made](double dt) { made->Step(dt); });
@@ -26,7 +26,7 @@ class PerEngine {
   }
 
   // The instance of the current engine, or null when none was made yet (or no engine runs).
-  static T* Find() { return Find(Engine::Current()); }
+  static T* Find() { return Find(Engine::Find()); }
 
  private:
   struct Slot {

@@ -103,14 +103,14 @@ std::unique_ptr<detail::ValueDriver<T>> Fixed(T from, T to, std::function<void(T
 }  // namespace
 
 Tween Tween::Make(std::unique_ptr<detail::TweenDriver> driver, float seconds, Object* target) {
-  Engine& e = Engine::Instance();
+  Engine& e = Engine::Get();
   auto core = std::make_shared<detail::TweenCore>();
   core->driver = std::move(driver);
   core->duration = seconds > 0 ? seconds : 0;  // NaN and negative lengths end at once
   core->createdFrame = e.frameCount();
   Tween t(core);
   if (target) t.SetTarget(target);
-  TweenManager::Current().Add(core);
+  TweenManager::Get().Add(core);
   return t;
 }
 

@@ -22,7 +22,7 @@ TweenManager::~TweenManager() {
   for (auto& c : added_) c->done = true;
 }
 
-TweenManager& TweenManager::Current() { return PerEngine<TweenManager>::Get(); }
+TweenManager& TweenManager::Get() { return PerEngine<TweenManager>::Get(); }
 TweenManager* TweenManager::Find() { return PerEngine<TweenManager>::Find(); }
 
 void TweenManager::Add(const std::shared_ptr<detail::TweenCore>& core) {
@@ -149,7 +149,7 @@ void TweenManager::Kill(detail::TweenCore& core, bool complete) {
 }
 
 void TweenManager::Step(double dt) {
-  Engine* e = Engine::Current();
+  Engine* e = Engine::Find();
   if (!e) return;
   double scaled = dt * e->timeScale();
   std::uint64_t frame = e->frameCount();

@@ -21,7 +21,8 @@ class TweenManager {
   TweenManager& operator=(const TweenManager&) = delete;
 
   // The manager of the running engine (made and hooked in on first use).
-  static TweenManager& Current();
+  static TweenManager& Get();
+  static TweenManager& Current() { return Get(); }  // former spelling, kept while branches merge
   // The same, or null when the running engine has no tween yet.
   static TweenManager* Find();
 

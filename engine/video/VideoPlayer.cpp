@@ -46,7 +46,7 @@ void VideoPlayer::SetSource(std::shared_ptr<VideoStream> stream) {
 void VideoPlayer::SetUrl(const std::filesystem::path& file) { SetSource(VideoStream::OpenFile(file)); }
 
 bool VideoPlayer::virtualDevice() const {
-  auto* engine = Engine::Current();
+  auto* engine = Engine::Find();
   return engine && engine->audio().virtualDevice() != nullptr;
 }
 
@@ -91,7 +91,7 @@ void VideoPlayer::StartThread() {
     error_.clear();
     tempoRequest_ = speed_;
   }
-  const int rate = Engine::Current() ? Engine::Current()->audio().mixer().outputRate() : 48000;
+  const int rate = Engine::Find() ? Engine::Find()->audio().mixer().outputRate() : 48000;
   thread_ = std::thread(&VideoPlayer::DecodeLoop, this, stream_, rate);
 }
 
@@ -208,8 +208,8 @@ bool VideoPlayer::WriteSound(std::unique_lock<std::mutex>& lock, std::span<const
 }
 
 void VideoPlayer::NewSound() {
-  if (!info_.hasAudio || !Engine::Current()) return;
-  auto& audio = Engine::Current()->audio();
+  if (!info_.hasAudio || !Engine::Find()) return;
+  auto& audio = Engine::Find()->audio();
   const int rate = audio.mixer().outputRate();
   auto stream = AudioStream::Create("video", 2, rate, rate / kSoundBufferDivisor);
   if (!voice_) voice_ = std::make_unique<AudioSource>(audio);
@@ -300,7 +300,7 @@ void VideoPlayer::Update() {
     prepareCompleted.Invoke();
     if (wantPlay_) playing_ = true;
   } else if (playing_ && !Buffering()) {
-    double step = Engine::Current()->unscaledDeltaTime() * speed_;
+    double step = Engine::Find()->unscaledDeltaTime() * speed_;
     if (voice_ && !exact) {
       // What was heard since the last update, while sound flows; the frame time when it is dry.
       const std::int64_t heard = voice_->stream()->consumedFrames();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/runtime/Debug.h"
+#include "engine/runtime/Engine.h"
 #include "engine/web/WebTransfer.h"
 
 namespace engine {
@@ -64,7 +65,17 @@ WebClient::~WebClient() {
   curl_share_cleanup(handles_->plainShare);
 }
 
-WebClient& WebClient::Shared() {
+namespace {
+// Every engine polls the shared client once per frame, first in its web phase.
+[[maybe_unused]] const bool kPolledByEveryEngine = [] {
+  Engine::AddSubsystem([](Engine& engine) {
+    engine.AddSystem(FramePhase::Web, [](double) { WebClient::Get().Poll(); });
+  });
+  return true;
+}();
+}  // namespace
+
+WebClient& WebClient::Get() {
   static WebClient client;
   return client;
 }

@@ -25,7 +25,8 @@ class WebClient {
   WebClient& operator=(const WebClient&) = delete;
 
   // The client the engine polls and WebRequest::Send uses.
-  static WebClient& Shared();
+  static WebClient& Get();
+  static WebClient& Shared() { return Get(); }  // former spelling, kept while branches merge
 
   // Call once per frame.
   void Poll();

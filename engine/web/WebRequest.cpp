@@ -136,7 +136,7 @@ void WebRequest::SetChunkHandler(std::function<void(std::string_view)> fn) {
   t.onChunk = std::move(fn);
 }
 
-void WebRequest::Send() { Send(WebClient::Shared()); }
+void WebRequest::Send() { Send(WebClient::Get()); }
 
 void WebRequest::Send(WebClient& client) {
   WebTransfer& t = transfer();

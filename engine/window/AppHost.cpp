@@ -44,9 +44,9 @@ AppHost::~AppHost() {
   if (CurrentHost() == this) CurrentHost() = previous_;
 }
 
-AppHost* AppHost::Current() {
+AppHost* AppHost::Find() {
   AppHost* host = CurrentHost();
-  return host && &host->engine_ == Engine::Current() ? host : nullptr;
+  return host && &host->engine_ == Engine::Find() ? host : nullptr;
 }
 
 bool AppHost::OpenWindow() {

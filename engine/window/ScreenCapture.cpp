@@ -20,7 +20,7 @@ std::vector<std::uint8_t> CaptureScreenPNG(int width, int height) {
   }
   Framebuffer own;
   const Framebuffer* screen = nullptr;
-  if (AppHost* host = AppHost::Current()) {
+  if (AppHost* host = AppHost::Find()) {
     host->SyncScreen();
     host->Draw();
     screen = &host->framebuffer();
@@ -44,7 +44,7 @@ std::vector<std::uint8_t> CaptureScreenPNG(int width, int height) {
   return EncodePng(rgb.data(), width, height, 3, "CaptureScreenPNG");
 }
 
-EndOfFrameCapture::EndOfFrameCapture(int width, int height) : engine_(&Engine::Instance()) {
+EndOfFrameCapture::EndOfFrameCapture(int width, int height) : engine_(&Engine::Get()) {
   // Render-phase systems run last in a frame, in the order they were added, so this one runs
   // after the window has drawn.
   system_ = engine_->AddSystem(FramePhase::Render, [this, width, height](double) {
@@ -53,7 +53,7 @@ EndOfFrameCapture::EndOfFrameCapture(int width, int height) : engine_(&Engine::I
 }
 
 EndOfFrameCapture::~EndOfFrameCapture() {
-  if (Engine::Current() == engine_) engine_->RemoveSystem(system_);
+  if (Engine::Find() == engine_) engine_->RemoveSystem(system_);
 }
 
 const std::vector<std::uint8_t>& EndOfFrameCapture::png() const {

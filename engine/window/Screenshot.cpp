@@ -8,7 +8,7 @@
 namespace engine {
 
 bool Screenshot(const std::filesystem::path& path) {
-  if (AppHost* host = AppHost::Current()) return host->Screenshot(path);
+  if (AppHost* host = AppHost::Find()) return host->Screenshot(path);
   Framebuffer fb(Canvas::screenWidth(), Canvas::screenHeight());
   CanvasRenderer renderer;
   renderer.Render(fb);

@@ -209,148 +209,149 @@ int Window::FingerPointer(std::int64_t finger, bool press) {
   return id;
 }
 
+bool Window::Mine(std::uint32_t windowId) const { return windowId == 0 || windowId == id(); }
+
 bool Window::HandleEvent(const SDL_Event& e) {
-  const std::uint32_t self = id();
-  auto mine = [self](std::uint32_t windowId) { return windowId == 0 || windowId == self; };
   switch (e.type) {
-    case SDL_QUIT:
-      Application::Quit();
-      return true;
-    case SDL_WINDOWEVENT:
-      if (!mine(e.window.windowID)) return false;
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-          QueryPixelSize();
-          break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-          visible_ = true;
-          exposed_ = true;
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          exposed_ = true;
-          break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          visible_ = false;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          Application::SetFocus(true);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          Application::SetFocus(false);
-          // Keys and buttons held when the focus went are never seen to go up.
-          Input::ResetInputAxes();
-          buttonsHeld_ = 0;
-          fingers_.clear();
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          Application::Quit();
-          break;
-        default:
-          break;
-      }
-      return true;
-    case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mine(e.motion.windowID)) return false;
-      mouse_ = ToScreen(static_cast<float>(e.motion.x) + 0.5f, static_cast<float>(e.motion.y) + 0.5f);
-      Input::QueuePointerMove(mouse_);
-      return true;
-    }
+    case SDL_QUIT: Application::Quit(); return true;
+    case SDL_WINDOWEVENT: return OnWindowEvent(e.window);
+    case SDL_MOUSEMOTION: return OnMouseMotion(e.motion);
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID || !mine(e.button.windowID)) return false;
-      PointerButton button;
-      int bit = 0;
-      if (!ToButton(e.button.button, button, bit)) return true;
-      bool inside = false;
-      mouse_ = ToScreen(static_cast<float>(e.button.x) + 0.5f, static_cast<float>(e.button.y) + 0.5f, &inside);
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        // Presses beside the screen (the bars around a portrait screen) touch nothing.
-        if (!inside || (buttonsHeld_ & bit)) return true;
-        buttonsHeld_ |= bit;
-        Input::QueuePointerDown(mouse_, button);
-      } else {
-        if (!(buttonsHeld_ & bit)) return true;
-        buttonsHeld_ &= ~bit;
-        Input::QueuePointerUp(mouse_, button);
-      }
-      return true;
-    }
-    case SDL_MOUSEWHEEL: {
-      if (e.wheel.which == SDL_TOUCH_MOUSEID || !mine(e.wheel.windowID)) return false;
-      float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
-      if (dx == 0 && dy == 0) dx = static_cast<float>(e.wheel.x), dy = static_cast<float>(e.wheel.y);
-      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
-      if (dx == 0 && dy == 0) return true;
-      const Vector2 at = ToScreen(static_cast<float>(e.wheel.mouseX) + 0.5f, static_cast<float>(e.wheel.mouseY) + 0.5f);
-      Input::QueueScroll(at, {dx, dy});
-      return true;
-    }
+    case SDL_MOUSEBUTTONUP: return OnMouseButton(e.button);
+    case SDL_MOUSEWHEEL: return OnMouseWheel(e.wheel);
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-      if (!mine(e.tfinger.windowID)) return false;
-      bool inside = false;
-      const Vector2 at = ToScreen(e.tfinger.x * static_cast<float>(unitWidth_), e.tfinger.y * static_cast<float>(unitHeight_), &inside);
-      const std::int64_t finger = e.tfinger.fingerId;
-      if (e.type == SDL_FINGERDOWN) {
-        if (!inside || fingers_.count(finger)) return true;
-        Input::QueuePointerDown(at, PointerButton::Left, FingerPointer(finger, true));
-      } else {
-        const int pointer = FingerPointer(finger, false);
-        if (pointer < 0) return true;
-        if (e.type == SDL_FINGERMOTION) {
-          Input::QueuePointerMove(at, pointer);
-        } else {
-          fingers_.erase(finger);
-          Input::QueuePointerUp(at, PointerButton::Left, pointer);
-        }
-      }
-      return true;
-    }
+    case SDL_FINGERMOTION: return OnFinger(e.tfinger);
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (!mine(e.key.windowID)) return false;
-      const KeyCode key = KeyCodeFromSdl(e.key.keysym.sym);
-      if (key == KeyCode::None) return true;
-      if (e.type == SDL_KEYUP) {
-        Input::QueueKeyUp(key);
-      } else if (!e.key.repeat || IsEditingKey(key)) {
-        // Held editing keys repeat, as on a phone's keyboard; other keys count once.
-        Input::QueueKeyDown(key);
-      }
-      return true;
-    }
+    case SDL_KEYUP: return OnKey(e.key);
     case SDL_TEXTINPUT:
-      if (!mine(e.text.windowID)) return false;
+      if (!Mine(e.text.windowID)) return false;
       TextComposition::Clear();
       Input::QueueText(e.text.text);
       return true;
     case SDL_TEXTEDITING:
-      if (!mine(e.edit.windowID)) return false;
+      if (!Mine(e.edit.windowID)) return false;
       TextComposition::Set(e.edit.text, e.edit.start);
       return true;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      // Texture contents may be gone: upload the whole screen again (into a new texture when
-      // the device itself was lost).
-      if (e.type == SDL_RENDER_DEVICE_RESET && texture_) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-      }
-      uploadAll_ = true;
-      exposed_ = true;
-      return true;
+    case SDL_RENDER_TARGETS_RESET: OnRenderReset(false); return true;
+    case SDL_RENDER_DEVICE_RESET: OnRenderReset(true); return true;
     case SDL_AUDIODEVICEADDED:
     case SDL_AUDIODEVICEREMOVED:
-      if (Engine* engine = Engine::Current()) engine->audio().HandleSdlEvent(e);
+      if (Engine* engine = Engine::Find()) engine->audio().HandleSdlEvent(e);
       return true;
-    default:
-      return false;
+    default: return false;
   }
+}
+
+bool Window::OnWindowEvent(const SDL_WindowEvent& w) {
+  if (!Mine(w.windowID)) return false;
+  switch (w.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED: QueryPixelSize(); break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      visible_ = true;
+      exposed_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: visible_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Application::SetFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Application::SetFocus(false);
+      // Keys and buttons held when the focus went are never seen to go up.
+      Input::ResetInputAxes();
+      buttonsHeld_ = 0;
+      fingers_.clear();
+      break;
+    case SDL_WINDOWEVENT_CLOSE: Application::Quit(); break;
+    default: break;
+  }
+  return true;
+}
+
+bool Window::OnMouseMotion(const SDL_MouseMotionEvent& m) {
+  if (m.which == SDL_TOUCH_MOUSEID || !Mine(m.windowID)) return false;
+  mouse_ = ToScreen(static_cast<float>(m.x) + 0.5f, static_cast<float>(m.y) + 0.5f);
+  Input::QueuePointerMove(mouse_);
+  return true;
+}
+
+bool Window::OnMouseButton(const SDL_MouseButtonEvent& b) {
+  if (b.which == SDL_TOUCH_MOUSEID || !Mine(b.windowID)) return false;
+  PointerButton button;
+  int bit = 0;
+  if (!ToButton(b.button, button, bit)) return true;
+  bool inside = false;
+  mouse_ = ToScreen(static_cast<float>(b.x) + 0.5f, static_cast<float>(b.y) + 0.5f, &inside);
+  if (b.type == SDL_MOUSEBUTTONDOWN) {
+    // Presses beside the screen (the bars around a portrait screen) touch nothing.
+    if (!inside || (buttonsHeld_ & bit)) return true;
+    buttonsHeld_ |= bit;
+    Input::QueuePointerDown(mouse_, button);
+  } else {
+    if (!(buttonsHeld_ & bit)) return true;
+    buttonsHeld_ &= ~bit;
+    Input::QueuePointerUp(mouse_, button);
+  }
+  return true;
+}
+
+bool Window::OnMouseWheel(const SDL_MouseWheelEvent& w) {
+  if (w.which == SDL_TOUCH_MOUSEID || !Mine(w.windowID)) return false;
+  float dx = w.preciseX, dy = w.preciseY;
+  if (dx == 0 && dy == 0) dx = static_cast<float>(w.x), dy = static_cast<float>(w.y);
+  if (w.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
+  if (dx == 0 && dy == 0) return true;
+  const Vector2 at = ToScreen(static_cast<float>(w.mouseX) + 0.5f, static_cast<float>(w.mouseY) + 0.5f);
+  Input::QueueScroll(at, {dx, dy});
+  return true;
+}
+
+bool Window::OnFinger(const SDL_TouchFingerEvent& f) {
+  if (!Mine(f.windowID)) return false;
+  bool inside = false;
+  const Vector2 at = ToScreen(f.x * static_cast<float>(unitWidth_), f.y * static_cast<float>(unitHeight_), &inside);
+  const std::int64_t finger = f.fingerId;
+  if (f.type == SDL_FINGERDOWN) {
+    if (!inside || fingers_.count(finger)) return true;
+    Input::QueuePointerDown(at, PointerButton::Left, FingerPointer(finger, true));
+    return true;
+  }
+  const int pointer = FingerPointer(finger, false);
+  if (pointer < 0) return true;
+  if (f.type == SDL_FINGERMOTION) {
+    Input::QueuePointerMove(at, pointer);
+  } else {
+    fingers_.erase(finger);
+    Input::QueuePointerUp(at, PointerButton::Left, pointer);
+  }
+  return true;
+}
+
+bool Window::OnKey(const SDL_KeyboardEvent& k) {
+  if (!Mine(k.windowID)) return false;
+  const KeyCode key = KeyCodeFromSdl(k.keysym.sym);
+  if (key == KeyCode::None) return true;
+  if (k.type == SDL_KEYUP) {
+    Input::QueueKeyUp(key);
+  } else if (!k.repeat || IsEditingKey(key)) {
+    // Held editing keys repeat, as on a phone's keyboard; other keys count once.
+    Input::QueueKeyDown(key);
+  }
+  return true;
+}
+
+void Window::OnRenderReset(bool deviceLost) {
+  // Texture contents may be gone: upload the whole screen again (into a new texture when the
+  // device itself was lost).
+  if (deviceLost && texture_) {
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+  }
+  uploadAll_ = true;
+  exposed_ = true;
 }
 
 void Window::UpdateTextInput() {

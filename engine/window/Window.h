@@ -16,6 +16,12 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_MouseWheelEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
 
 namespace engine {
 
@@ -78,6 +84,16 @@ class Window {
   Vector2 ToScreen(float x, float y, bool* inside = nullptr) const;
   void UpdateTextInput();
   int FingerPointer(std::int64_t finger, bool press);
+  // Events of other windows are not ours (0: of no window in particular).
+  bool Mine(std::uint32_t windowId) const;
+  // One handler per kind of event; each returns whether the event was ours.
+  bool OnWindowEvent(const SDL_WindowEvent& w);
+  bool OnMouseMotion(const SDL_MouseMotionEvent& m);
+  bool OnMouseButton(const SDL_MouseButtonEvent& b);
+  bool OnMouseWheel(const SDL_MouseWheelEvent& w);
+  bool OnFinger(const SDL_TouchFingerEvent& f);
+  bool OnKey(const SDL_KeyboardEvent& k);
+  void OnRenderReset(bool deviceLost);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

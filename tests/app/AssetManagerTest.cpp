@@ -46,7 +46,7 @@ class AssetManagerTest : public shelltest::ShellTest {
     GD::constanceTable.clear();
     Address::Init();
     server = std::make_unique<testsupport::HttpsServer>(dataDir() / "certs");
-    engine::WebClient::Shared().SetCaBundle(server->certificates().caCert);
+    engine::WebClient::Get().SetCaBundle(server->certificates().caCert);
     Alert::instance();
     assets = AssetManager::Instance();
     host = engine::GameObject::Create("host")->AddComponent<Host>();
@@ -55,7 +55,7 @@ class AssetManagerTest : public shelltest::ShellTest {
   void TearDown() override {
     Settings::Clear();
     GD::constanceTable.clear();
-    engine::WebClient::Shared().SetCaBundle({});
+    engine::WebClient::Get().SetCaBundle({});
     ShellTest::TearDown();
     Address::Reset();
     server.reset();

@@ -87,7 +87,7 @@ class MailSenderTest : public engine::testing::UiTest {
     Settings::Set("mail.account", kAccount);
     Settings::Set("mail.support", "support@quendle.test");
     Settings::Set("secret.mailPassword", kPassword);
-    engine::WebClient::Shared().SetCaBundle(Certs().caCert);
+    engine::WebClient::Get().SetCaBundle(Certs().caCert);
     host = engine::GameObject::Create("host")->AddComponent<Host>();
 
     // A red square in the lower-left corner of a blue screen.
@@ -98,7 +98,7 @@ class MailSenderTest : public engine::testing::UiTest {
   }
 
   void TearDown() override {
-    engine::WebClient::Shared().SetCaBundle({});
+    engine::WebClient::Get().SetCaBundle({});
     Settings::Clear();
     server.reset();
     UiTest::TearDown();
@@ -285,7 +285,7 @@ class MailSenderFailTest : public MailSenderTest, public ::testing::WithParamInt
 TEST_P(MailSenderFailTest, FailsWithAWarningAndNeverShowsThePassword) {
   const FailCase& c = GetParam();
   engine::testing::TempFolder otherCa("quendle-mail-other-ca");
-  if (!c.trustServer) engine::WebClient::Shared().SetCaBundle(devserver::Certificates::Ensure(otherCa.path()).caCert);
+  if (!c.trustServer) engine::WebClient::Get().SetCaBundle(devserver::Certificates::Ensure(otherCa.path()).caCert);
   server->SetOfferStartTls(c.offerStartTls);
   Settings::Set("secret.mailPassword", c.password);
 

@@ -90,7 +90,7 @@ class ModelFixture : public shelltest::ShellTest {
     server = suiteServer().get();
     server->ResetControls();
     Settings::Set("dev.port", std::to_string(server->port()));
-    engine::WebClient::Shared().SetCaBundle(server->caFile());
+    engine::WebClient::Get().SetCaBundle(server->caFile());
     Address::Reset();
     GD::constanceTable.clear();
 
@@ -106,7 +106,7 @@ class ModelFixture : public shelltest::ShellTest {
     ShellTest::TearDown();
     platform::PushService::Install(nullptr);
     platform::AnalyticsService::Install(nullptr);
-    engine::WebClient::Shared().SetCaBundle({});
+    engine::WebClient::Get().SetCaBundle({});
     GD::constanceTable.clear();
     Address::Reset();
     Settings::Clear();

@@ -1,8 +1,6 @@
 // Zip listing and extraction on any bytes, in a folder of its own: every entry can be listed and
 // read within its declared size, nothing is written outside the target folder, nor any link, and
 // no folder made for an entry that was then skipped is left behind.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "engine/codec/ZipArchive.h"
 #include "engine/codec/ZipExtractor.h"
+#include "engine/testing/Files.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
 namespace fs = std::filesystem;
@@ -19,21 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A folder of this process's own, gone when the process ends.
-struct Folder {
-  fs::path path = fs::temp_directory_path() / ("quendle-fuzz-zip-" + std::to_string(::getpid()));
-  Folder() {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 const fs::path& Sandbox() {
-  static const Folder folder;
-  return folder.path;
+  static const engine::testing::TempFolder folder("quendle-fuzz-zip");
+  return folder.path();
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class LobbyShelfTest : public transporttest::TransportTest {
     RegisterAppComponents();
     engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
     engine::Resources::ClearCache();
-    engine::WebClient::Shared().SetCaBundle(server->certificates().caCert);
+    engine::WebClient::Get().SetCaBundle(server->certificates().caCert);
     books = std::make_unique<devserver::BookContent>(bookFolder.path());
     for (auto& route : books->Routes()) server->Route(route.path, route.handler);
     for (const std::string& call : devserver::Library::Calls()) RouteLibrary(call);
@@ -53,7 +53,7 @@ class LobbyShelfTest : public transporttest::TransportTest {
   void TearDown() override {
     LobbyHooks::Clear();
     TransportTest::TearDown();
-    engine::WebClient::Shared().SetCaBundle({});
+    engine::WebClient::Get().SetCaBundle({});
   }
 
   void RouteLibrary(const std::string& call) {

@@ -50,7 +50,7 @@ class VideoHostPlayerTest : public engine::testing::EngineTest {
     EngineTest::SetUp();
     server = Backend().server.get();
     server->ResetControls();
-    engine::WebClient::Shared().SetCaBundle(server->caFile());
+    engine::WebClient::Get().SetCaBundle(server->caFile());
     auto* go = engine::GameObject::Create("Host");
     go->AddComponent<engine::RawImage>();
     player = go->AddComponent<VideoHostPlayer>();
@@ -63,7 +63,7 @@ class VideoHostPlayerTest : public engine::testing::EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();
-    engine::WebClient::Shared().SetCaBundle({});
+    engine::WebClient::Get().SetCaBundle({});
   }
 
   // Frames with a little real time each, so the backend can answer.

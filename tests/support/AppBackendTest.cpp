@@ -62,7 +62,7 @@ void AppBackendTest::SetUp() {
   server->ResetControls();
   Settings::Set("dev.port", std::to_string(server->port()));
   Settings::Set("tls.caBundle", server->caFile().string());
-  engine::WebClient::Shared().SetCaBundle(Settings::Get("tls.caBundle"));
+  engine::WebClient::Get().SetCaBundle(Settings::Get("tls.caBundle"));
 
   push = std::make_shared<platform::DesktopPushService>(platform::DependencyStatus::Available,
                                                         std::chrono::milliseconds(5));
@@ -79,7 +79,7 @@ void AppBackendTest::TearDown() {
   ResetAppState();
   platform::PushService::Install(nullptr);
   platform::AnalyticsService::Install(nullptr);
-  engine::WebClient::Shared().SetCaBundle({});
+  engine::WebClient::Get().SetCaBundle({});
   Settings::Clear();
 }
 
@@ -103,7 +103,7 @@ void AppBackendTest::ResetAppState() {
   engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
   engine::Resources::ClearCache();
   // A new process has no cookies of the last one.
-  engine::WebClient::Shared().ClearCookies();
+  engine::WebClient::Get().ClearCookies();
 }
 
 bool AppBackendTest::Launch(double seconds) {

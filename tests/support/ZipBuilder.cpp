@@ -1,4 +1,5 @@
 #include "tests/support/ZipBuilder.h"
+#include "engine/testing/Files.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -41,22 +42,9 @@ void BuildZip(const std::filesystem::path& path, const std::vector<ZipItem>& ite
 }
 
 std::string ZipBytes(const std::vector<ZipItem>& items) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zipbytes-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  const std::filesystem::path folder = pattern;
-  std::string bytes;
-  try {
-    BuildZip(folder / "a.zip", items);
-    std::ifstream in(folder / "a.zip", std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    throw;
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-  return bytes;
+  const engine::testing::TempFolder folder("zipbytes");
+  BuildZip(folder.path() / "a.zip", items);
+  return engine::testing::ReadBytes(folder / "a.zip");
 }
 
 }  // namespace testsupport

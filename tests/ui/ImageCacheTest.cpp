@@ -58,7 +58,7 @@ class ImageCacheTest : public engine::testing::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     server = std::make_unique<testsupport::HttpsServer>(dataDir() / "certs");
-    engine::WebClient::Shared().SetCaBundle(server->certificates().caCert);
+    engine::WebClient::Get().SetCaBundle(server->certificates().caCert);
     save = std::make_unique<SaveData>();
     ImageCache::saveDataSource = [this] { return save.get(); };
     host = engine::GameObject::Create("host")->AddComponent<Host>();
@@ -67,7 +67,7 @@ class ImageCacheTest : public engine::testing::EngineTest {
   }
   void TearDown() override {
     ImageCache::saveDataSource = nullptr;
-    engine::WebClient::Shared().SetCaBundle({});
+    engine::WebClient::Get().SetCaBundle({});
     EngineTest::TearDown();
     Address::Reset();
     server.reset();

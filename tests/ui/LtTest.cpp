@@ -75,7 +75,7 @@ class LtTest : public engine::testing::EngineTest {
   void TearDown() override {
     Lt::Reset();
     Lt::languageSource = nullptr;
-    engine::WebClient::Shared().SetCaBundle({});
+    engine::WebClient::Get().SetCaBundle({});
     EngineTest::TearDown();
   }
   static void Install(std::string_view json) {
@@ -185,12 +185,12 @@ class LtLoadTest : public LtTest {
   void SetUp() override {
     LtTest::SetUp();
     server = std::make_unique<testsupport::HttpsServer>(dataDir() / "certs");
-    engine::WebClient::Shared().SetCaBundle(server->certificates().caCert);
+    engine::WebClient::Get().SetCaBundle(server->certificates().caCert);
     folder = (dataDir() / "GameData").string();
     host = engine::GameObject::Create("host")->AddComponent<Host>();
   }
   void TearDown() override {
-    engine::WebClient::Shared().SetCaBundle({});
+    engine::WebClient::Get().SetCaBundle({});
     server.reset();
     LtTest::TearDown();
   }

@@ -8,6 +8,7 @@
 
 #include "AudioTestFiles.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/Files.h"
 
 namespace engine {
 namespace {
@@ -88,12 +89,11 @@ TEST(AudioClip, BadBytesGiveNullAndOneErrorNamingTheClip) {
 class AudioClipFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("audio_clip_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(dir_);
+    folder_ = std::make_unique<engine::testing::TempFolder>("audio-clip");
+    dir_ = folder_->path();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override { folder_.reset(); }
+  std::unique_ptr<engine::testing::TempFolder> folder_;
   std::filesystem::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     auto path = dir_ / name;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/SdlMicrophone.h"
+#include "engine/testing/Files.h"
 
 // These run SDL's headless drivers ("dummy", "disk"), never real hardware.
 namespace engine {
@@ -27,18 +28,14 @@ class SdlAudio : public ::testing::Test {
     system_.reset();
     for (const char* name : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIOFILEIN", "SDL_DISKAUDIODELAY"})
       unsetenv(name);
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    folder_.reset();
   }
 
   void UseDriver(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
 
   std::filesystem::path Dir() {
-    if (dir_.empty()) {
-      dir_ = std::filesystem::temp_directory_path() /
-             ("sdl_audio_" + std::to_string(static_cast<long long>(getpid())));
-      std::filesystem::create_directories(dir_);
-    }
-    return dir_;
+    if (!folder_) folder_ = std::make_unique<engine::testing::TempFolder>("sdl-audio");
+    return folder_->path();
   }
 
   // Waits on the audio thread's progress; the limit only guards against a hang.
@@ -61,7 +58,7 @@ class SdlAudio : public ::testing::Test {
   }
 
   std::unique_ptr<AudioSystem> system_;
-  std::filesystem::path dir_;
+  std::unique_ptr<engine::testing::TempFolder> folder_;
 };
 
 TEST_F(SdlAudio, WithoutAnOutputDeviceItFallsBackToTheVirtualOneWithOneLogLine) {

@@ -14,6 +14,7 @@
 
 #include "engine/codec/ZipArchive.h"
 #include "engine/codec/ZipExtractor.h"
+#include "engine/testing/Files.h"
 
 namespace fs = std::filesystem;
 using engine::ZipArchive;
@@ -101,13 +102,13 @@ std::string RandomText(size_t n, unsigned seed) {
 class ZipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ziptest-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    folder_ = std::make_unique<engine::testing::TempFolder>("ziptest");
+    root_ = folder_->path();
     target_ = root_ / "out" / "book";
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { folder_.reset(); }
 
+  std::unique_ptr<engine::testing::TempFolder> folder_;
   fs::path root_, target_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 class FontTest : public testing::EngineTest {
  protected:
   void TearDown() override {
-    FontLibrary::Instance().SetFontsFolder({});
+    FontLibrary::Get().SetFontsFolder({});
     EngineTest::TearDown();
   }
   void WriteDefinition(const std::string& name, std::string_view json) {
@@ -22,7 +22,7 @@ class FontTest : public testing::EngineTest {
 };
 
 TEST_F(FontTest, DefaultFontCoversLatinKoreanAndChinese) {
-  auto font = FontLibrary::Instance().Default();
+  auto font = FontLibrary::Get().Default();
   ASSERT_NE(font, nullptr);
   EXPECT_NE(font->familyName().find("Noto Sans CJK"), std::string::npos) << font->familyName();
   for (char32_t c : {U'A', U'g', U'한', U'글', U'中', U'文', U'。'}) {
@@ -38,7 +38,7 @@ TEST_F(FontTest, DefaultFontCoversLatinKoreanAndChinese) {
 }
 
 TEST_F(FontTest, MeasurementIsLinearAndUntouchedByRendering) {
-  auto font = FontLibrary::Instance().Default();
+  auto font = FontLibrary::Get().Default();
   ASSERT_NE(font, nullptr);
   const float at10 = font->GetAdvance(U'W', 10);
   const float at23 = font->GetAdvance(U'W', 23);
@@ -51,7 +51,7 @@ TEST_F(FontTest, MeasurementIsLinearAndUntouchedByRendering) {
 }
 
 TEST_F(FontTest, RasterisesAndCachesGlyphs) {
-  auto font = FontLibrary::Instance().Default();
+  auto font = FontLibrary::Get().Default();
   ASSERT_NE(font, nullptr);
   font->ClearGlyphCache();
   auto a = font->GetGlyphBitmap(U'한', 32);
@@ -74,7 +74,7 @@ TEST_F(FontTest, RasterisesAndCachesGlyphs) {
 }
 
 TEST_F(FontTest, BoldIsWider) {
-  auto font = FontLibrary::Instance().Default();
+  auto font = FontLibrary::Get().Default();
   ASSERT_NE(font, nullptr);
   EXPECT_GT(font->GetAdvance(U'm', 20, true), font->GetAdvance(U'm', 20, false));
   auto regular = font->GetGlyphBitmap(U'm', 24, false);
@@ -86,7 +86,7 @@ TEST_F(FontTest, BoldIsWider) {
 }
 
 TEST_F(FontTest, DefinitionsPickFamiliesAndFallbacks) {
-  auto& library = FontLibrary::Instance();
+  auto& library = FontLibrary::Get();
   library.SetFontsFolder(dataDir());
   WriteDefinition("LatinOnly", R"({"families": ["DejaVu Sans"]})");
   WriteDefinition("LatinThenCjk", R"({"families": ["DejaVu Sans", "Noto Sans CJK KR"]})");
@@ -115,7 +115,7 @@ TEST_F(FontTest, AFontFileBesideTheDefinitionIsUsed) {
   auto system = FontLibrary::FindFamily("DejaVu Sans");
   ASSERT_TRUE(system);
   std::filesystem::copy_file(system->path, dataDir() / "Local.ttf");
-  auto& library = FontLibrary::Instance();
+  auto& library = FontLibrary::Get();
   library.SetFontsFolder(dataDir());
   WriteDefinition("Local", R"({"file": "Local.ttf", "families": ["Ignored Family", "Noto Sans CJK KR"]})");
   auto font = library.GetFont("Local");

@@ -11,7 +11,7 @@ namespace {
 class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    font_ = FontLibrary::Instance().Default();
+    font_ = FontLibrary::Get().Default();
     ASSERT_NE(font_, nullptr);
   }
   TextGenerationSettings Settings(float width, float height, float size = 20) const {

@@ -15,7 +15,7 @@ class TextTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_NE(FontLibrary::Instance().Default(), nullptr);
+    ASSERT_NE(FontLibrary::Get().Default(), nullptr);
   }
   Text* MakeText(std::string s, Vector2 size = {300, 200}) {
     GameObject* go = GameObject::CreateWith<RectTransform>("label", canvasObject());

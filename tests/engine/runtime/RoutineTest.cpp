@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/testing/EngineTest.h"
+#include "tests/engine/runtime/StopCases.h"
 
 namespace engine {
 namespace {
@@ -134,21 +135,9 @@ TEST_F(RoutineTest, WaitsTable) {
 }
 
 TEST_F(RoutineTest, StopByHandleDeactivateDestroyAndStopAll) {
-  struct Case {
-    const char* name;
-    std::function<void(Host*, RoutineHandle&)> stop;
-  };
-  std::vector<Case> cases = {
-      {"handle", [](Host* h, RoutineHandle& r) { h->StopRoutine(r); }},
-      {"stop all", [](Host* h, RoutineHandle&) { h->StopAllRoutines(); }},
-      {"deactivate", [](Host* h, RoutineHandle&) { h->gameObject()->SetActive(false); }},
-      {"deactivate parent", [](Host* h, RoutineHandle&) { h->gameObject()->parent()->SetActive(false); }},
-      {"destroy", [](Host* h, RoutineHandle&) { Destroy(h->gameObject()); }},
-      {"destroy component", [](Host* h, RoutineHandle&) { DestroyImmediate(h); }},
-  };
-  for (auto& c : cases) {
+  for (const auto& c : stopcases::All()) {
     SCOPED_TRACE(c.name);
-    auto* parent = GameObject::Create("parent");
+    Ref<GameObject> parent = GameObject::Create("parent");
     auto* h = GameObject::Create("h", parent)->AddComponent<Host>();
     auto released = std::make_shared<bool>(false);
     auto handle = h->StartRoutine(Holder(released));

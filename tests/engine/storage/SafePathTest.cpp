@@ -1,4 +1,5 @@
 #include "engine/storage/SafePath.h"
+#include "engine/testing/Files.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -53,16 +54,16 @@ TEST(SafePathTest, JoinRefusesEscapesTable) {
 class SafePathLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "safepath-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    folder_ = std::make_unique<engine::testing::TempFolder>("safepath");
+    root_ = folder_->path();
     base_ = root_ / "base";
     outside_ = root_ / "outside";
     fs::create_directories(base_ / "real");
     fs::create_directories(outside_);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { folder_.reset(); }
 
+  std::unique_ptr<engine::testing::TempFolder> folder_;
   fs::path root_, base_, outside_;
 };
 

@@ -26,13 +26,21 @@ const std::string& NarrationFile() {
   return path;
 }
 
-void BM_NextSentenceOfALongNarration(benchmark::State& state) {
-  engine::Debug::SetEcho(false);
-  const std::string& path = NarrationFile();
+// An engine with virtual audio and the sound service made.
+struct Host {
   engine::Engine engine;
-  engine.SetAudio(engine::AudioSystem::CreateVirtual());
-  SoundManager::instance();
-  engine.Step(kFrame);
+  Host() {
+    engine::Debug::SetEcho(false);
+    engine.SetAudio(engine::AudioSystem::CreateVirtual());
+    SoundManager::instance();
+    engine.Step(kFrame);
+  }
+};
+
+void BM_NextSentenceOfALongNarration(benchmark::State& state) {
+  Host host;
+  const std::string& path = NarrationFile();
+  engine::Engine& engine = host.engine;
   SoundManager::Play(path, 0, 3, nullptr, nullptr, false);
   SoundManager::WaitBookSounds();
   engine.Step(kFrame);
@@ -47,12 +55,9 @@ void BM_NextSentenceOfALongNarration(benchmark::State& state) {
 BENCHMARK(BM_NextSentenceOfALongNarration)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstSentenceMainThreadPart(benchmark::State& state) {
-  engine::Debug::SetEcho(false);
+  Host host;
   const std::string& path = NarrationFile();
-  engine::Engine engine;
-  engine.SetAudio(engine::AudioSystem::CreateVirtual());
-  SoundManager::instance();
-  engine.Step(kFrame);
+  engine::Engine& engine = host.engine;
   for (auto _ : state) {
     SoundManager::Play(path, 0, 3, nullptr, nullptr, false);
     engine.Step(kFrame);

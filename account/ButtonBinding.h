@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/gui/Button.h"
+#include "engine/gui/Slider.h"
 #include "engine/gui/Toggle.h"
 #include "engine/runtime/Object.h"
 
@@ -20,4 +21,13 @@ void BindToggle(const engine::Ref<G>& toggle, T* screen, void (T::*handler)(bool
   if (!t) return;
   t->onValueChanged.Remove(screen, handler);
   t->onValueChanged.Add(screen, handler);
+}
+
+// The same for a slider's value-changed handler.
+template <class T>
+void BindSlider(const engine::Ref<engine::Slider>& slider, T* screen, void (T::*handler)(float)) {
+  engine::Slider* s = slider.get();
+  if (!s) return;
+  s->onValueChanged.Remove(screen, handler);
+  s->onValueChanged.Add(screen, handler);
 }

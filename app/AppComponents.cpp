@@ -8,7 +8,10 @@
 #include "account/UILogin.h"
 #include "account/UILoginButton.h"
 #include "account/UILoginPage.h"
+#include "account/UIKakaoCalenderEvent.h"
+#include "account/UISetting.h"
 #include "account/UITerms.h"
+#include "account/UIWithdrawal.h"
 #include "app/AOSManager.h"
 #include "app/IOSManager.h"
 #include "app/MobileManager.h"
@@ -25,6 +28,8 @@
 #include "book/activities/UIBookQuiz.h"
 #include "book/activities/UISummary.h"
 #include "book/activities/UIUnscramble.h"
+#include "book/HBVideoPlayer.h"
+#include "book/activities/UIBookVideo.h"
 #include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
 #include "book/UIBtnBookActivity.h"
@@ -38,6 +43,9 @@
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UILobbyMenuItem.h"
+#include "lobby/NotificationDisplayer.h"
+#include "lobby/NotificationPopup.h"
+#include "lobby/UIMainTutorial.h"
 #include "lobby/UIQNBookCover.h"
 #include "lobby/UIVXBook.h"
 #include "net/GSConn.h"
@@ -55,6 +63,7 @@
 #include "ui/UICInputField.h"
 #include "ui/UICPlayButton.h"
 #include "ui/UICToggle.h"
+#include "ui/UITutorial.h"
 #include "ui/UITCopyObject.h"
 #include "ui/UITModalManager.h"
 
@@ -71,6 +80,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<LTLabel>();
     ComponentRegistry::Register<UICButton>();
     ComponentRegistry::Register<UICToggle>();
+    ComponentRegistry::Register<UITutorial>();
     ComponentRegistry::Register<UICInputField>();
     ComponentRegistry::Register<MobileKeyboardManager>();
     ComponentRegistry::Register<TMPOpenLink>();
@@ -88,6 +98,9 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIJoinPage>();
     ComponentRegistry::Register<UIJoinSteper>();
     ComponentRegistry::Register<UITerms>();
+    ComponentRegistry::Register<UISetting>();
+    ComponentRegistry::Register<UIKakaoCalenderEvent>();
+    ComponentRegistry::Register<UIWithdrawal>();
     ComponentRegistry::Register<SignManager>();
     SignManager::Install();
     // The lobby.
@@ -96,6 +109,9 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UILobbyMenu>();
     ComponentRegistry::Register<UILobbyMenuItem>();
     ComponentRegistry::Register<UIQNBookCover>();
+    ComponentRegistry::Register<UIMainTutorial>();
+    ComponentRegistry::Register<NotificationPopup>();
+    ComponentRegistry::Register<NotificationDisplayer>();
     ComponentRegistry::Register<UIDownBook>();
     ComponentRegistry::Register<UIVXBook>();
     ComponentRegistry::Register<UIConnClass>();
@@ -135,6 +151,12 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIWordMatch>();
     ComponentRegistry::Register<UIWordCheck>();
     ComponentRegistry::Register<VideoLoading>();
+    // The video player and the book video screen.
+    ComponentRegistry::Register<HBVimeoVideoController>();
+    ComponentRegistry::Register<HBVimeoPlayer>();
+    ComponentRegistry::Register<HBVideoPlayer>();
+    ComponentRegistry::Register<UIBookVideoItem>();
+    ComponentRegistry::Register<UIBookVideo>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

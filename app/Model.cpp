@@ -10,6 +10,7 @@
 #include "app/AppHooks.h"
 #include "app/AssetManager.h"
 #include "app/GD.h"
+#include "lobby/NotificationPopup.h"
 #include "app/HBError.h"
 #include "app/HardCode.h"
 #include "app/MobileManager.h"
@@ -127,6 +128,7 @@ void Model::Create() {
   Address::Init(_saveData->lastConnServer);
 
   if (!PrevLt::isLoaded()) PrevLt::Load();
+  NotificationPopup::Create();
   engine::DontDestroyOnLoad(gameObject());
 }
 

@@ -280,6 +280,7 @@ CallReply Accounts::SignedInLocked(Account& account, const CallRequest& request,
   if (guestReply) data.Set("create_character", Value::Bool(createCharacter));
   account.lastLogin = NowText();
   SaveLocked(account);
+  store().Run("UPDATE accounts SET sign_ins = sign_ins + 1 WHERE user_no = ?1", UserNumber(account.userNo).value_or(0));
 
   const std::string session = RandomHex(16);
   store().Run("INSERT INTO sessions(digest, user_no, created) VALUES (?1, ?2, ?3)", SessionDigest(session),
@@ -487,14 +488,30 @@ CallReply Accounts::Logout(const CallRequest& request) {
 CallReply Accounts::Withdraw(const CallRequest& request) {
   const std::string userId = request.fields.Get("user_id");
   if (userId.empty()) return Error(codes::V2_PARAMETERERROR, "no user_id");
-  auto no = UserNumber(userId);
-  if (!no) return Error(codes::V2_USER_NOT_FOUND, "no such user");
   Store& db = store();
   return db.Write([&] {
+    // Only the caller's own account, known from the token or the session, never from the form.
+    std::optional<Account> caller = CallerLocked(request, std::string());
+    if (!caller) return Error(codes::V2_UNAUTHOIZED, "not signed in");
+    if (caller->userNo != userId) return Error(codes::V2_UNAUTHOIZED, "only the caller's own account can be withdrawn");
     // Its sessions, characters and provider links go with it.
-    db.Run("DELETE FROM accounts WHERE user_no = ?1", *no);
+    db.Run("DELETE FROM accounts WHERE user_no = ?1", UserNumber(caller->userNo).value_or(0));
     if (db.Changes() == 0) return Error(codes::V2_USER_NOT_FOUND, "no such user");
     return Envelope(codes::V2_SUCCESS).Data(Value::NewObject()).Reply();
+  });
+}
+
+CallReply Accounts::FirstLoginInfo(const CallRequest& request) {
+  Store& db = store();
+  return db.Read([&] {
+    std::optional<Account> caller = CallerLocked(request, std::string());
+    if (!caller) return Error(codes::V2_UNAUTHOIZED, "not signed in");
+    auto q = db.Query("SELECT sign_ins FROM accounts WHERE user_no = ?1", UserNumber(caller->userNo).value_or(0));
+    const std::int64_t signIns = q.Next() ? q.Int(0) : 0;
+    Value data = Value::NewObject();
+    data.Set("isFirst", Value::Text(signIns <= 1 ? "Y" : "N"));
+    data.Set("isKakao", Value::Text(caller->kind == LoginKind::Kakao ? "Y" : "N"));
+    return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
   });
 }
 

@@ -70,6 +70,8 @@ class Accounts {
   CallReply CreateCharacter(const CallRequest& request);
   CallReply Logout(const CallRequest& request);
   CallReply Withdraw(const CallRequest& request);        // second API
+  // Whether the caller's sign-in was its first, and whether it is a Kakao account.
+  CallReply FirstLoginInfo(const CallRequest& request);  // second API
   CallReply GetUserRegType(const CallRequest& request);  // second API
 
   // --- For tests and the control endpoints.

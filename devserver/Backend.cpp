@@ -69,12 +69,15 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
   for (const std::string& call : Community::Calls())
     second(call, [this](const CallRequest& r) { return community_.Handle(r); });
   second("User/AddErrorLog", [this](const CallRequest& r) { return AddErrorLog(r); });
-  second("User/UserWithdrawProc", [&a](const CallRequest& r) { return a.Withdraw(r); });
+  second("User/UserWithdrawProc", [&a, this](const CallRequest& r) {
+    CallReply reply = a.Withdraw(r);
+    if (reply.resultCode == codes::V2_SUCCESS) library_.ForgetUser(r.fields.Get("user_id"));
+    return reply;
+  });
   second("Quendle/GetUserRegType", [&a](const CallRequest& r) { return a.GetUserRegType(r); });
 
   library_.SetCallers([this](const CallRequest& r) { return CallerOf(r); });
-  // The lobby's start-up asks for its menu rows and whether this is the learner's first visit;
-  // learners in a class get the homework row, and there is no first-visit event.
+  // The lobby's start-up asks for its menu rows: learners in a class get the homework row.
   main("ZDContents/getRoomInfo", [this](const CallRequest& r) {
     std::string why;
     const std::optional<Caller> caller = library_.CallerOf(r, why);
@@ -90,12 +93,18 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
     data.Set("lobby_menu", std::move(menu));
     return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
   });
-  second("User/GetUserFirstLoginInfo", [this](const CallRequest&) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    engine::json::Value data = engine::json::Value::NewObject();
-    data.Set("isFirst", engine::json::Value::Text(firstLogin_ ? "Y" : "N"));
-    data.Set("isKakao", engine::json::Value::Text(firstLoginKakao_ ? "Y" : "N"));
-    return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
+  // A test's set answer, else the signed-in caller's own.
+  second("User/GetUserFirstLoginInfo", [this, &a](const CallRequest& r) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (firstLoginSet_) {
+        engine::json::Value data = engine::json::Value::NewObject();
+        data.Set("isFirst", engine::json::Value::Text(firstLogin_ ? "Y" : "N"));
+        data.Set("isKakao", engine::json::Value::Text(firstLoginKakao_ ? "Y" : "N"));
+        return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
+      }
+    }
+    return a.FirstLoginInfo(r);
   });
 }
 
@@ -225,6 +234,7 @@ ServiceStatus Backend::serviceStatus() const {
 
 void Backend::SetFirstLogin(bool isFirst, bool isKakao) {
   std::lock_guard<std::mutex> lock(mutex_);
+  firstLoginSet_ = true;
   firstLogin_ = isFirst;
   firstLoginKakao_ = isKakao;
 }
@@ -255,7 +265,7 @@ void Backend::Reset() {
     status_ = ServiceStatus::None;
     statusMessage_.clear();
     country_ = "kr";
-    firstLogin_ = firstLoginKakao_ = false;
+    firstLogin_ = firstLoginKakao_ = firstLoginSet_ = false;
     errorLogs_.clear();
     usageLogs_.clear();
   }

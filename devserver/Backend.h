@@ -71,7 +71,8 @@ class Backend {
   // The connection country the server check reports, as sent ("kr"; the app upper-cases it).
   void SetCountry(std::string country);
   std::string country() const;
-  // What the first-login call answers ("isFirst", "isKakao"); neither by default.
+  // What the first-login call answers ("isFirst", "isKakao") from now on; until it is set, the
+  // signed-in caller's own account answers.
   void SetFirstLogin(bool isFirst, bool isKakao);
 
   std::vector<ErrorLogEntry> ErrorLogs() const;
@@ -108,6 +109,7 @@ class Backend {
   std::string statusMessage_;
   std::string country_ = "kr";
   bool firstLogin_ = false, firstLoginKakao_ = false;
+  bool firstLoginSet_ = false;  // until set, the caller's own account answers
   std::vector<ErrorLogEntry> errorLogs_;
   std::vector<UsageLogEntry> usageLogs_;
 };

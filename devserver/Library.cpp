@@ -88,6 +88,11 @@ void Library::Reset() {
   joined_.clear();
 }
 
+void Library::ForgetUser(const std::string& userId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  joined_.erase(userId);
+}
+
 std::optional<Caller> Library::CallerOf(const CallRequest& request, std::string& why) const {
   const std::string named = request.fields.Get("user_id");
   std::optional<Caller> caller;

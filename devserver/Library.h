@@ -73,6 +73,8 @@ class Library {
   void SetResults(const ResultStore* results) { results_ = results; }
   // Forgets the memberships of the run.
   void Reset();
+  // Forgets one user's memberships (a withdrawn account).
+  void ForgetUser(const std::string& userId);
 
  private:
   CallReply BookList(const CallRequest& request) const;

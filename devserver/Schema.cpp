@@ -159,6 +159,11 @@ INSERT INTO board_notices(seq, title, body, reg_date) VALUES
   (2, 'Be kind', 'Posts that hurt others are removed after reports.', '2024-02-15 09:00:00'),
   (1, 'Pictures', 'You can post pictures of up to 5 MB.', '2024-02-01 09:00:00');
 )sql"},
+
+    // 6: how many times each account has signed in, for the first-visit question.
+    {R"sql(
+ALTER TABLE accounts ADD COLUMN sign_ins INTEGER NOT NULL DEFAULT 0;
+)sql"},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "lobby/UILobby.h"
 
 #include "account/ButtonBinding.h"
+#include "account/UISetting.h"
+#include "account/UIWithdrawal.h"
 #include "app/ConstanceKey.h"
 #include "app/GD.h"
 #include "app/Model.h"
@@ -31,6 +33,10 @@ void UILobby::DeclareFields(engine::FieldList<UILobby>& f) {
   f.Ref("btnSearch", &UILobby::btnSearch);
   f.Ref("btnMoveToLogin", &UILobby::btnMoveToLogin);
   f.Ref("btnRegister", &UILobby::btnRegister);
+  f.Ref("uiSetting", &UILobby::uiSetting);
+  f.Ref("uiWithdraw", &UILobby::uiWithdraw);
+  f.Add("settingTemplate", &UILobby::settingTemplate);
+  f.Add("withdrawTemplate", &UILobby::withdrawTemplate);
 }
 
 namespace {
@@ -54,11 +60,20 @@ void UILobby::Awake() {
   BindButton(btnMoveToLogin, this, &UILobby::OnButton_btnMoveToLogin);
   BindButton(btnRegister, this, &UILobby::OnButton_btnRegister);
   BindButton(btnSignIn, this, &UILobby::OnButton_btnRegister);
+  if (!uiSetting && !settingTemplate.empty()) {
+    uiSetting = SpawnObj<UISetting>(LoadTemplate(settingTemplate), gameObject());
+    if (uiSetting) uiSetting->gameObject()->SetActive(false);
+  }
+  if (!uiWithdraw && !withdrawTemplate.empty()) {
+    uiWithdraw = SpawnObj<UIWithdrawal>(LoadTemplate(withdrawTemplate), gameObject());
+    if (uiWithdraw) uiWithdraw->gameObject()->SetActive(false);
+  }
 }
 
 void UILobby::Init(Lobby* lobby, const SC_QNBookList& reply) {
   UIBridge::Init(lobby);
   _lobby = lobby;
+  if (UISetting* setting = uiSetting.get()) setting->SetData(this);
   if (UILobbyMenu* menu = uiLobbyMenu.get()) menu->SetData(this, reply);
   if (!uiConnClass && !pfConnClass.empty()) {
     if (engine::GameObject* go = SpawnObj(LoadTemplate(pfConnClass), gameObject(), true)) {
@@ -107,11 +122,11 @@ void UILobby::OfferSurvey() {
 
 void UILobby::SetStateKakaoSync(KakaoSyncType type) {
   if (btnKakaoSync) btnKakaoSync->gameObject()->SetActive(!IsGuest() && type == KakaoSyncType::Y);
-  if (LobbyHooks::settingKakaoSync) LobbyHooks::settingKakaoSync(type);
+  if (UISetting* setting = uiSetting.get()) setting->SetStateKakaoSync(type);
 }
 
 void UILobby::OnButton_btnSetting() {
-  if (LobbyHooks::openSetting) LobbyHooks::openSetting();
+  if (UISetting* setting = uiSetting.get()) setting->Open();
 }
 
 void UILobby::OnButton_btnClassConn() {
@@ -146,11 +161,12 @@ void UILobby::MoveToLogin() {
 }
 
 void UILobby::OpenWithdraw() {
-  if (LobbyHooks::openWithdraw) LobbyHooks::openWithdraw();
+  if (UIWithdrawal* withdraw = uiWithdraw.get()) withdraw->Open();
 }
 
 void UILobby::StopGuestEvent() {
   if (btnSignIn) btnSignIn->gameObject()->SetActive(false);
   if (UILobbyMenu* menu = uiLobbyMenu.get()) menu->StopGuestEvent();
   if (LobbyHooks::closeRegister) LobbyHooks::closeRegister();
+  if (UISetting* setting = uiSetting.get()) setting->LoginState();
 }

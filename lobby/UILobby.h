@@ -14,6 +14,8 @@ class Lobby;
 class SC_QNBookList;
 class UIConnClass;
 class UILobbyMenu;
+class UISetting;
+class UIWithdrawal;
 
 // The lobby scene's UI root: builds the lobby from the book list and wires its screens.
 class UILobby : public UIBridge {
@@ -31,6 +33,11 @@ class UILobby : public UIBridge {
   engine::Ref<engine::Button> btnSearch;
   engine::Ref<engine::Button> btnMoveToLogin;
   engine::Ref<engine::Button> btnRegister;
+  // The settings and the withdrawal popups, made from their templates when the lobby wakes.
+  engine::Ref<UISetting> uiSetting;
+  engine::Ref<UIWithdrawal> uiWithdraw;
+  std::string settingTemplate;
+  std::string withdrawTemplate;
 
   void Awake() override;
   using UIBridge::Init;

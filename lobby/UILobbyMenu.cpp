@@ -9,9 +9,12 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "lobby/LobbyHooks.h"
+#include "account/UIKakaoCalenderEvent.h"
+#include "account/UISetting.h"
 #include "lobby/UIBookSearch.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UIHomeworkScroll.h"
+#include "lobby/UIMainTutorial.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
@@ -37,6 +40,10 @@ void UILobbyMenu::DeclareFields(engine::FieldList<UILobbyMenu>& f) {
   f.Ref("goGuestTalkBox", &UILobbyMenu::goGuestTalkBox);
   f.Ref("imgGuestTalkBox", &UILobbyMenu::imgGuestTalkBox);
   f.Ref("lbGuestMessage", &UILobbyMenu::lbGuestMessage);
+  f.Ref("uiTutorial", &UILobbyMenu::uiTutorial);
+  f.Add("tutorialTemplate", &UILobbyMenu::tutorialTemplate);
+  f.Ref("uiKakaoEvent", &UILobbyMenu::uiKakaoEvent);
+  f.Add("kakaoEventTemplate", &UILobbyMenu::kakaoEventTemplate);
 }
 
 namespace {
@@ -261,15 +268,34 @@ void UILobbyMenu::StartLoadHomework() {
   }));
 }
 
+void UILobbyMenu::Awake() {
+  engine::GameObject* parent = gameObject()->parent() ? gameObject()->parent() : gameObject();
+  if (!uiTutorial && !tutorialTemplate.empty()) {
+    uiTutorial = SpawnObj<UIMainTutorial>(LoadTemplate(tutorialTemplate), parent);
+    if (uiTutorial) uiTutorial->gameObject()->SetActive(false);
+  }
+  if (!uiKakaoEvent && !kakaoEventTemplate.empty()) {
+    uiKakaoEvent = SpawnObj<UIKakaoCalenderEvent>(LoadTemplate(kakaoEventTemplate), parent);
+    if (uiKakaoEvent) uiKakaoEvent->gameObject()->SetActive(false);
+  }
+}
+
 void UILobbyMenu::StartTutorial() {
   Model* model = Model::instance();
   const bool seen = model && model->saveData() && model->saveData()->tutorialData.GetBool("Main");
-  engine::Ref<UILobbyMenu> self(this);
-  if (seen || !LobbyHooks::openTutorial ||
-      !LobbyHooks::openTutorial(HomeworkShown(), [self] {
-        if (self) self->EndWait();
-      }))
+  UIMainTutorial* tutorial = uiTutorial.get();
+  if (seen || !tutorial) {
     EndWait();
+    return;
+  }
+  tutorial->_uiQNBookList = _uiBookCoverList;
+  tutorial->OnHomeworkActive.Remove(this, &UILobbyMenu::HomeworkParentActive);
+  tutorial->OnHomeworkActive.Add(this, &UILobbyMenu::HomeworkParentActive);
+  engine::Ref<UILobbyMenu> self(this);
+  tutorial->OnTutorialClose.Add([self] {
+    if (self) self->EndWait();
+  });
+  tutorial->Open(HomeworkShown());
 }
 
 engine::Routine UILobbyMenu::OpenKakaoEvent() {
@@ -277,7 +303,8 @@ engine::Routine UILobbyMenu::OpenKakaoEvent() {
       co_await Ask<SC_GetUserFirstLogin>(std::make_shared<CS_GetUserFirstLogin>());
   Model* model = Model::instance();
   const bool period = model && model->isKakaoEventPeriod();
-  if (!reply || !period || !LobbyHooks::openKakaoEvent) {
+  UIKakaoCalenderEvent* popup = uiKakaoEvent.get();
+  if (!reply || !period || !popup) {
     EndWait();
     co_return;
   }
@@ -286,11 +313,19 @@ engine::Routine UILobbyMenu::OpenKakaoEvent() {
     EndWait();
     co_return;
   }
-  engine::Ref<UILobbyMenu> self(this);
-  if (!LobbyHooks::openKakaoEvent(firstAndKakao, [self] {
-        if (self) self->EndWait();
-      }))
+  popup->SetData(_uiLobby ? _uiLobby->uiSetting.get() : nullptr);
+  if (!popup->Open(firstAndKakao)) {
     EndWait();
+    co_return;
+  }
+  // The handler ends this start-up step once and is dropped.
+  auto token = std::make_shared<engine::Event<>::Token>(0);
+  engine::Ref<UILobbyMenu> self(this);
+  engine::Ref<UIKakaoCalenderEvent> closing(popup);
+  *token = popup->OnClose.Add([self, closing, token] {
+    if (closing) closing->OnClose.Remove(*token);
+    if (self) self->EndWait();
+  });
 }
 
 void UILobbyMenu::StartGuestEvent() {

@@ -27,6 +27,8 @@ class UIBookSearch;
 class UISearchResult;
 class UILobby;
 class UILobbyMenuItem;
+class UIKakaoCalenderEvent;
+class UIMainTutorial;
 class UIVXBook;
 
 // The lobby's main screen: the shelf and the queue of start-up actions, run one at a time.
@@ -54,6 +56,14 @@ class UILobbyMenu : public UIComponent {
   engine::Ref<engine::GameObject> goGuestTalkBox;
   engine::Ref<engine::Image> imgGuestTalkBox;
   engine::Ref<engine::Text> lbGuestMessage;
+  // The first-run tutorial, made from its template beside the menu when the menu wakes.
+  engine::Ref<UIMainTutorial> uiTutorial;
+  std::string tutorialTemplate;
+  // The Kakao event popup, made the same way.
+  engine::Ref<UIKakaoCalenderEvent> uiKakaoEvent;
+  std::string kakaoEventTemplate;
+
+  void Awake() override;
 
   void SetData(UILobby* uiLobby, const SC_QNBookList& reply);
   void SpawnBookList(const std::vector<QNBookCover>& list);

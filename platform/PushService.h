@@ -54,11 +54,19 @@ class PushService {
   engine::Event<const std::string&> TokenReceived;
   engine::Event<const PushMessage&> MessageReceived;
 
+  // Whether the service registers the device's push token by itself at start; the settings' push
+  // switch sets it. Kept across starts by the saved push setting, not by the service.
+  virtual void SetTokenRegistrationOnInitEnabled(bool enabled) { tokenRegistrationOnInit_ = enabled; }
+  bool tokenRegistrationOnInitEnabled() const { return tokenRegistrationOnInit_; }
+
   // The installed service; a DesktopPushService until another is installed. Install only while
   // nothing holds the previous one.
   static PushService& Instance();
   static std::shared_ptr<PushService> Shared();
   static void Install(std::shared_ptr<PushService> service);
+
+ private:
+  bool tokenRegistrationOnInit_ = true;
 };
 
 }  // namespace platform

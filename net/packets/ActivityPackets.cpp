@@ -140,15 +140,23 @@ std::optional<JSONObject> SC_SummaryInfo::Deserialize(std::string_view text) {
 
 void SC_SummaryInfo::OnSC_SummaryInfo(const std::string& text) { ResPacket::Deliver<SC_SummaryInfo>(text); }
 
-std::optional<JSONObject> SC_BookAudioInfo::Deserialize(std::string_view text) {
-  std::optional<JSONObject> result = ResPacket::Deserialize(text);
-  if (std::optional<JSONObject> data = MainHostData(*this, result)) {
-    soundName = data->GetStr("sound_url");
-    modDate = data->GetStr("mod_date");
-    audioList = RecordsOf<ActSentence>(*data, "sentence");
+namespace {
+// Book audio and listen-and-repeat read the same sound, date and sentences.
+template <class Reply>
+std::optional<JSONObject> ReadSoundAndSentences(Reply& reply, std::string_view text) {
+  std::optional<JSONObject> result = reply.ResPacket::Deserialize(text);
+  if (std::optional<JSONObject> data = MainHostData(reply, result)) {
+    reply.soundName = data->GetStr("sound_url");
+    reply.modDate = data->GetStr("mod_date");
+    reply.audioList = RecordsOf<ActSentence>(*data, "sentence");
   }
   return result;
 }
+}  // namespace
+
+std::optional<JSONObject> SC_BookAudioInfo::Deserialize(std::string_view text) { return ReadSoundAndSentences(*this, text); }
+std::optional<JSONObject> SC_LNRInfo::Deserialize(std::string_view text) { return ReadSoundAndSentences(*this, text); }
+void SC_LNRInfo::OnSC_LNRInfo(const std::string& text) { ResPacket::Deliver<SC_LNRInfo>(text); }
 
 void SC_BookAudioInfo::OnSC_BookAudioInfo(const std::string& text) { ResPacket::Deliver<SC_BookAudioInfo>(text); }
 
@@ -275,6 +283,7 @@ void RegisterActivityHandlers(CallbackQeue& q) {
   add(Protocol::BOOK_QUIZ, &SC_BookQuizInfo::OnSC_BookQuizInfo);
   add(Protocol::BOOK_AUDIO, &SC_BookAudioInfo::OnSC_BookAudioInfo);
   add(Protocol::BOOK_VIDEO, &SC_BookVideoInfo::OnSC_BookVideoInfo);
+  add(Protocol::LISTEN_REPEAT, &SC_LNRInfo::OnSC_LNRInfo);
   add(Protocol::SEQUENCE_TELLING, &SC_SequenceTellingInfo::OnSC_SequenceTellingInfo);
   add(Protocol::PICTURE_NARRATION, &SC_PictureNarrationInfo::OnSC_GuessSentence);
   add(Protocol::GAP_FIL, &SC_GapFilInfo::OnSC_NewWordsInSentenceInfo);

@@ -93,6 +93,7 @@ QN_ACTIVITY_REQUEST(CS_PictureNarrationInfo, PICTURE_NARRATION);
 QN_ACTIVITY_REQUEST(CS_GapFilInfo, GAP_FIL);
 QN_ACTIVITY_REQUEST(CS_BookIntroInfo, BOOK_INTRO);
 QN_ACTIVITY_REQUEST(CS_ShadowingInfo, SHADOWING);
+QN_ACTIVITY_REQUEST(CS_LNRInfo, LISTEN_REPEAT);  // no screen sends it
 
 #undef QN_ACTIVITY_REQUEST
 
@@ -180,6 +181,18 @@ class SC_BookAudioInfo : public ResPacket {
   std::optional<std::vector<ActSentence>> audioList;
   std::optional<JSONObject> Deserialize(std::string_view text) override;
   static void OnSC_BookAudioInfo(const std::string& text);
+};
+
+// The listen-and-repeat row, which no screen opens.
+class SC_LNRInfo : public ResPacket {
+ public:
+  SC_LNRInfo() : ResPacket(Protocol::LISTEN_REPEAT) {}
+  explicit SC_LNRInfo(std::string_view text) : SC_LNRInfo() { Deserialize(text); }
+  std::string soundName;
+  std::string modDate;
+  std::optional<std::vector<ActSentence>> audioList;
+  std::optional<JSONObject> Deserialize(std::string_view text) override;
+  static void OnSC_LNRInfo(const std::string& text);
 };
 
 class SC_BookVideoInfo : public ResPacket {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -200,12 +202,45 @@ TEST_F(AccountsTest, SessionSignInLogoutAndWithdrawal) {
   EXPECT_FALSE(server.accounts().SessionUser(renewed));
   EXPECT_EQ(Call("/ZDUsers/loginByXRSESSION", "XRSESSION=" + renewed).code(), 3);
 
-  const Reply gone = Call("/asp/User/UserWithdrawProc", "user_id=" + userNo + "&appType=QUENDLE");
+  // Withdrawal takes the caller's own account only, known from its session.
+  const std::string withdraw = "/asp/User/UserWithdrawProc";
+  const std::string live = SessionOf(EmailLogin("park@example.kr", "secret-1"));
+  const std::string otherNo = Text(User(EmailRegister("kim@example.kr", "secret-2")).Find("user_no"));
+  const httplib::Headers cookie = {{"Cookie", "XRSESSION=" + live}};
+  EXPECT_EQ(Call(withdraw, "user_id=" + otherNo + "&appType=QUENDLE", devtest::ValidToken(), cookie).code(), 2000);
+  EXPECT_TRUE(server.accounts().FindByUserNo(otherNo)) << "another's account is kept";
+  EXPECT_EQ(Call(withdraw, "user_id=" + userNo + "&appType=QUENDLE").code(), 2000) << "no session, no withdrawal";
+  EXPECT_TRUE(server.accounts().FindByUserNo(userNo));
+
+  const Reply gone = Call(withdraw, "user_id=" + userNo + "&appType=QUENDLE", devtest::ValidToken(), cookie);
   EXPECT_EQ(gone.code(), 1000) << gone.body;
   EXPECT_FALSE(server.accounts().FindByUserNo(userNo));
-  EXPECT_EQ(Call("/asp/User/UserWithdrawProc", "user_id=" + userNo + "&appType=QUENDLE").code(), 1003);
-  EXPECT_EQ(Call("/asp/User/UserWithdrawProc", "&appType=QUENDLE").code(), 1001);
+  EXPECT_FALSE(server.accounts().SessionUser(live)) << "its sessions end with it";
+  EXPECT_EQ(Call(withdraw, "user_id=" + userNo + "&appType=QUENDLE", devtest::ValidToken(), cookie).code(), 2000);
+  EXPECT_EQ(Call(withdraw, "&appType=QUENDLE", devtest::ValidToken(), cookie).code(), 1001);
   EXPECT_EQ(EmailLogin("park@example.kr", "secret-1").code(), 50);
+}
+
+// The lobby asks once signed in; the caller is known from its session, not from the form.
+TEST_F(AccountsTest, FirstLoginInfoTellsTheFirstSignInAndKakaoAccounts) {
+  auto first = [this](const std::string& session) {
+    return Call("/asp/User/GetUserFirstLoginInfo", "appType=QUENDLE", devtest::ValidToken(),
+                {{"Cookie", "XRSESSION=" + session}});
+  };
+  auto field = [](const Reply& r, const char* key) { return Text(r.result().Find("data")->Find(key)); };
+
+  const Reply registered = EmailRegister("first@example.kr", "secret-3");
+  ASSERT_EQ(registered.code(), 0) << registered.body;
+  const Reply atFirst = first(SessionOf(registered));
+  ASSERT_EQ(atFirst.code(), 1000) << atFirst.body;
+  EXPECT_EQ(field(atFirst, "isFirst"), "Y");
+  EXPECT_EQ(field(atFirst, "isKakao"), "N");
+
+  const Reply later = first(SessionOf(EmailLogin("first@example.kr", "secret-3")));
+  ASSERT_EQ(later.code(), 1000);
+  EXPECT_EQ(field(later, "isFirst"), "N");
+
+  EXPECT_EQ(first("no-such-session").code(), 2000);
 }
 
 TEST_F(AccountsTest, ProviderAccountsAreKnownByTheirIds) {
@@ -316,8 +351,11 @@ TEST_F(AccountsTest, EndedSessionsStayEndedAfterARestart) {
        [this](const std::string&, const std::string& session) { EXPECT_EQ(SessionLogin(session).code(), 0); },
        true},
       {"withdrawn",
-       [this](const std::string& userNo, const std::string&) {
-         EXPECT_EQ(Call("/asp/User/UserWithdrawProc", "user_id=" + userNo + "&appType=QUENDLE").code(), 1000);
+       [this](const std::string& userNo, const std::string& session) {
+         EXPECT_EQ(Call("/asp/User/UserWithdrawProc", "user_id=" + userNo + "&appType=QUENDLE", devtest::ValidToken(),
+                        {{"Cookie", "XRSESSION=" + session}})
+                       .code(),
+                   1000);
        },
        false},
   };

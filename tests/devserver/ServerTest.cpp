@@ -437,9 +437,9 @@ TEST_F(ServerTest, LobbyStartUpRowsAnswer) {
   EXPECT_EQ(room.code(), 0);
   ASSERT_NE(room.data().Find("lobby_menu"), nullptr);
   EXPECT_TRUE(room.data().Find("lobby_menu")->IsArray());
+  // The first-visit question answers a signed-in caller only (the accounts' tests ask as one).
   const devtest::Reply first = Call("/asp/User/GetUserFirstLoginInfo", "user_id=1");
-  EXPECT_EQ(first.code(), 1000);
-  ASSERT_NE(first.data().Find("isFirst"), nullptr);
+  EXPECT_EQ(first.code(), 2000);
 }
 
 }  // namespace

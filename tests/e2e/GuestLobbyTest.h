@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/Model.h"
+#include "app/SaveData.h"
 #include "app/SceneBase.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
@@ -24,13 +26,21 @@ class GuestLobbyTest : public AppBackendTest {
     auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
     return lobby && lobby->uiLobby ? lobby->uiLobby->uiLobbyMenu.get() : nullptr;
   }
-  bool SignInAsGuest() {
-    if (!Launch() || !Tap(kGuestButton)) return false;
+  // The first-run tutorial is marked seen unless a test is about it.
+  static void MarkMainTutorialSeen() {
+    if (Model* model = Model::instance(); model && model->saveData()) model->saveData()->tutorialData.SetBool("Main", true);
+  }
+  bool SignInAsGuest(bool tutorialSeen = true) {
+    if (!Launch()) return false;
+    if (tutorialSeen) MarkMainTutorialSeen();
+    if (!Tap(kGuestButton)) return false;
     return ReachLobbyReady();
   }
   // An e-mail account signs in from the sign-in page.
   bool SignInAsMember(const std::string& email, const std::string& password) {
-    if (!Launch() || !Tap("UILogin/goBeforeLogin/btnLogin")) return false;
+    if (!Launch()) return false;
+    MarkMainTutorialSeen();
+    if (!Tap("UILogin/goBeforeLogin/btnLogin")) return false;
     if (!TypeInto("UILogin/UILoginPage/window/inpId", email) ||
         !TypeInto("UILogin/UILoginPage/window/inpPW", password) || !Tap("UILogin/UILoginPage/window/btnLogin"))
       return false;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "account/UIKakaoCalenderEvent.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
 #include "app/SceneBase.h"
@@ -219,21 +220,25 @@ TEST_P(StartUpQueueTest, KakaoEventAndGuestHintFollowCountryAndAccount) {
   server->content().SetConstant("KAKAO_EVENT_START_DATE", "STR", "2020-01-01 00:00:00.000");
   server->content().SetConstant("KAKAO_EVENT_END_DATE", "STR", c.eventPeriod ? "2099-01-01 00:00:00.000" : "2020-02-01 00:00:00.000");
   int page = -1;
-  LobbyHooks::openKakaoEvent = [&](bool resultPage, engine::Action<> onClose) {
-    page = resultPage ? 1 : 0;
-    onClose();
-    return true;
+  // The event popup is read and closed as soon as it shows, which lets the queue go on.
+  auto closeEvent = [&] {
+    UIKakaoCalenderEvent* popup = menu() ? menu()->uiKakaoEvent.get() : nullptr;
+    if (!popup || !popup->gameObject()->activeInHierarchy()) return;
+    page = popup->state() == UIKakaoCalenderEvent::State::Result ? 1 : 0;
+    Tap(popup->btnClose->gameObject());
   };
   if (c.guest) {
     ASSERT_TRUE(SignInAsGuest());
   } else {
     server->accounts().AddEmailAccount("member@example.com", "password1", 1);
     ASSERT_TRUE(Launch());
+    MarkMainTutorialSeen();
     ASSERT_TRUE(Tap("UILogin/goBeforeLogin/btnLogin"));
     ASSERT_TRUE(TypeInto("UILogin/UILoginPage/window/inpId", "member@example.com"));
     ASSERT_TRUE(TypeInto("UILogin/UILoginPage/window/inpPW", "password1"));
     ASSERT_TRUE(Tap("UILogin/UILoginPage/window/btnLogin"));
     ASSERT_TRUE(StepUntilReal([&] {
+      closeEvent();
       auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
       return lobby && lobby->isInit && menu() && !menu()->isRunningActions();
     }));
@@ -241,7 +246,6 @@ TEST_P(StartUpQueueTest, KakaoEventAndGuestHintFollowCountryAndAccount) {
   EXPECT_EQ(server->RequestCount("/asp/" + Protocol::GET_USER_FIRST_LOGIN.packetId), c.firstLoginAsked);
   EXPECT_EQ(page, c.popupPage);
   EXPECT_EQ(menu()->goGuestTalkBox->activeSelf(), c.guest);
-  LobbyHooks::openKakaoEvent = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,8 @@
 #include <set>
 #include <thread>
 
+#include "app/Model.h"
+#include "app/SaveData.h"
 #include "app/SceneBase.h"
 #include "engine/device/Screen.h"
 #include "engine/gui/Canvas.h"
@@ -156,6 +158,8 @@ TEST_F(WindowedAppTest, LoginScreenAndAlertAreDrawnAndAClickOnTheGuestButtonSign
 // and cuts no tile at the sides.
 TEST_F(WindowedAppTest, TheShelfFitsEveryWindowAndScrollsToEveryTile) {
   ASSERT_TRUE(Launch());
+  // The first-run tutorial, which would hold the start-up queue, is not what this test is about.
+  Model::instance()->saveData()->tutorialData.SetBool("Main", true);
   ASSERT_TRUE(Tap(kGuestButton));
   ASSERT_TRUE(StepUntilReal([] {
     auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());

@@ -21,6 +21,7 @@
 #include "engine/web/WebClient.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyHooks.h"
+#include "lobby/UIMainTutorial.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
@@ -69,8 +70,11 @@ class LobbyShelfTest : public transporttest::TransportTest {
     });
   }
 
-  bool LoadLobby() {
+  // Without the tutorial unless a test is about it: the start-up queue would wait for its close.
+  bool LoadLobby(bool withTutorial = false) {
     if (!engine::SceneManager::LoadScene("Lobby")) return false;
+    StepFrames(1);
+    if (!withTutorial && menu()) menu()->uiTutorial = nullptr;
     return StepUntilReal([] {
       auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
       return lobby && lobby->isInit;
@@ -241,15 +245,14 @@ TEST_F(LobbyShelfTest, AFailedStartUpRequestDoesNotStallTheQueue) {
     res.set_content(R"({"result":{"code":1,"message":"no"}})", "application/json");
   });
   bool tutorialAsked = false;
-  LobbyHooks::openTutorial = [&](bool, engine::Action<> onClose) {
-    tutorialAsked = true;
-    onClose();
-    return true;
-  };
-  ASSERT_TRUE(LoadLobby());
+  ASSERT_TRUE(LoadLobby(true));
   UILobbyMenu* m = menu();
   ASSERT_TRUE(StepUntilReal([&] {
     if (Alert::isOpened()) engine::testing::Click(Alert::instance()->btnYes->gameObject());
+    if (m->uiTutorial && m->uiTutorial->gameObject()->activeInHierarchy()) {
+      tutorialAsked = true;
+      engine::testing::Click(m->uiTutorial->btnClose->gameObject());
+    }
     return !m->isRunningActions();
   }));
   EXPECT_TRUE(tutorialAsked) << "the tutorial step after the failed room info still ran";
@@ -268,16 +271,16 @@ TEST_F(LobbyShelfTest, AFailedHomeworkListStillEndsItsStartUpStep) {
   });
   bool tutorialAsked = false;
   bool panelAtTutorial = false;
-  LobbyHooks::openTutorial = [&](bool homeworkShown, engine::Action<> onClose) {
-    tutorialAsked = true;
-    panelAtTutorial = homeworkShown;
-    onClose();
-    return true;
-  };
-  ASSERT_TRUE(LoadLobby());
+  ASSERT_TRUE(LoadLobby(true));
   UILobbyMenu* m = menu();
   ASSERT_TRUE(StepUntilReal([&] {
     if (Alert::isOpened()) engine::testing::Click(Alert::instance()->btnYes->gameObject());
+    // The tutorial offers its homework page exactly when the panel was shown at its opening.
+    if (m->uiTutorial && m->uiTutorial->gameObject()->activeInHierarchy()) {
+      tutorialAsked = true;
+      panelAtTutorial = m->uiTutorial->tglHomework->gameObject()->activeSelf();
+      engine::testing::Click(m->uiTutorial->btnClose->gameObject());
+    }
     return !m->isRunningActions();
   }));
   EXPECT_TRUE(tutorialAsked);

@@ -368,13 +368,13 @@ TEST_F(GSConnTest, RepliesAreDispatchedByPacketName) {
 }
 
 TEST_F(GSConnTest, ReplyWithoutAHandlerFailsItsWaiterInsteadOfHangingBehindTheOverlay) {
-  // The book-like row has no handler in this build.
-  class CS_BookLikeProbe : public ReqPacket {
+  // The avatar-word row has no reply class and so no handler.
+  class CS_AvatarWordProbe : public ReqPacket {
    public:
-    CS_BookLikeProbe() : ReqPacket(Protocol::BOOK_LIKE) {}
+    CS_AvatarWordProbe() : ReqPacket(Protocol::GET_AVATAR_WORD) {}
   };
-  ReplyJson(PathOf(Protocol::BOOK_LIKE), Envelope(0));
-  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_BookLikeProbe>());
+  ReplyJson(PathOf(Protocol::GET_AVATAR_WORD), Envelope(0));
+  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_AvatarWordProbe>());
   ASSERT_TRUE(StepUntilReal([&] { return !waiter->bWait; }));
   EXPECT_TRUE(waiter->failed());
   EXPECT_EQ(overlayHolds(), 0);
@@ -393,14 +393,14 @@ TEST_F(GSConnTest, RequestThatCannotBeMadeFailsAtOnceAndReportsTheFault) {
 }
 
 TEST_F(GSConnTest, HandlerThatThrowsFailsItsWaiterAndReportsTheFault) {
-  class CS_BookLikeProbe : public ReqPacket {
+  class CS_AvatarWordProbe : public ReqPacket {
    public:
-    CS_BookLikeProbe() : ReqPacket(Protocol::BOOK_LIKE) {}
+    CS_AvatarWordProbe() : ReqPacket(Protocol::GET_AVATAR_WORD) {}
   };
-  conn->callbackQeue.AddDispatch(Protocol::BOOK_LIKE.name,
+  conn->callbackQeue.AddDispatch(Protocol::GET_AVATAR_WORD.name,
                                  [](const std::string&) { throw std::runtime_error("reply parser failed"); });
-  ReplyJson(PathOf(Protocol::BOOK_LIKE), Envelope(0));
-  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_BookLikeProbe>());
+  ReplyJson(PathOf(Protocol::GET_AVATAR_WORD), Envelope(0));
+  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_AvatarWordProbe>());
   ASSERT_TRUE(StepUntilReal([&] { return !waiter->bWait; }));
   EXPECT_TRUE(waiter->failed());
   EXPECT_EQ(overlayHolds(), 0) << "the crash alert must not sit under the overlay";

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+#include "engine/gui/Button.h"
+#include "engine/gui/ScrollRect.h"
+#include "engine/gui/Slider.h"
+#include "engine/gui/Text.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/Routine.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldList.h"
+#include "lobby/KakaoSyncData.h"
+#include "ui/UICToggle.h"
+#include "ui/UIPopup.h"
+
+class UILobby;
+
+// The lobby's settings: version, volumes, push messages, and the member's sign-out, withdrawal,
+// class connection, Kakao channel and Kakao unlink.
+class UISetting : public UIPopup {
+  ENGINE_COMPONENT(UISetting)
+ public:
+  static void DeclareFields(engine::FieldList<UISetting>& f);
+
+  static constexpr engine::Color UI_COLOR_BLUE{0 / 255.0f, 118 / 255.0f, 249 / 255.0f, 1};
+  static constexpr engine::Color UI_COLOR_GRAY{136 / 255.0f, 136 / 255.0f, 136 / 255.0f, 1};
+
+  engine::Ref<engine::ScrollRect> scvSetting;
+  engine::Ref<engine::Slider> prgBGM;
+  engine::Ref<engine::Slider> prgEffect;
+  engine::Ref<engine::Text> lbVer;
+  engine::Ref<UICToggle> tglPush;
+  engine::Ref<engine::Button> btnWithdraw;
+  engine::Ref<engine::GameObject> goGuestSet;
+  engine::Ref<engine::GameObject> goMemberSet;
+  engine::Ref<engine::Button> btnUnlinkKakao;
+  engine::Ref<engine::Button> btnLogout;
+  engine::Ref<engine::Button> btnClassConn;
+  engine::Ref<engine::Button> btnChannelKakao;
+  engine::Ref<engine::Button> btnClose;
+
+  void Awake() override;
+  void SetData(UILobby* uiLobby);
+  void LoginState();
+  UIPopup* Open() override;
+  void Close() override;
+
+  void OnToggle_tglPush(bool on);
+  void OnSlider_prgBGM(float v);
+  void OnSlider_prgEffect(float v);
+  void OnButton_btnLogout();
+  engine::Routine OnCS_Logout();
+  void OnButton_btnWithdraw();
+  void OnButton_btnClassConn();
+  void OnButton_btnChannelKakao();
+  void SetStateKakaoSync(KakaoSyncType type);
+  void Onbutton_btnKakaoUnLink();
+  engine::Routine CKakaoUnLink();
+  engine::Routine CCKakaoRollBack(std::string auid);
+  void OnButton_btnClose() { Close(); }
+
+  // The results a linking flow holds; emptied when the settings close.
+  std::string _nickName, _profileImage, _name, _email, _phoneNumber, _auid, _channelYN, _optTermYN;
+
+ private:
+  void ShowPushLabel(bool on);
+  engine::Ref<UILobby> _uiLobby;
+};

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ScreenLoading.h"
+#include "book/HBVideoPlayer.h"
+#include "book/UIBookActivityResult.h"
+#include "book/UIBookUnitItem.h"
+#include "book/activities/UIBookVideo.h"
+#include "book/UIBtnBookActivity.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/testing/UiInput.h"
+#include "lobby/UIVXBook.h"
+#include "tests/e2e/GuestLobbyTest.h"
+#include "ui/Lt.h"
+
+namespace {
+
+// A guest watches the lecture videos of the first sample book's fourth unit: its "Story Video"
+// entry holds one video of 5 s, its "Video" entry two of 4 s and 3 s.
+class BookVideoTest : public apptest::GuestLobbyTest {
+ protected:
+  static constexpr int kStoryEntry = 2;
+  static constexpr int kLectureEntry = 1;
+
+  UIBookUnitItem* OpenFourthUnit() {
+    UIQNBookCover* cover = menu()->uiBookCoverList()[0].get();
+    if (!Download(cover)) return nullptr;
+    if (!Tap(cover->btnCover->gameObject())) {
+      ADD_FAILURE() << "no tap on the cover";
+      return nullptr;
+    }
+    if (!StepUntilReal([&] { return page() && page()->gameObject()->activeSelf() && !page()->outUnits().empty(); }))
+      return nullptr;
+    if (!StepUntilReal([&] { return !page()->isShortCutRunning(); })) return nullptr;
+    if (page()->outUnits().size() < 4) {
+      ADD_FAILURE() << "units " << page()->outUnits().size();
+      return nullptr;
+    }
+    UIBookUnitItem* row = page()->outUnits()[3].get();
+    if (!row->isActivate() && !Tap(row->btnUnit->gameObject())) {
+      ADD_FAILURE() << "no tap on the row";
+      return nullptr;
+    }
+    EXPECT_EQ(row->actiBtnOutList().size(), 5u);
+    return row->actiBtnOutList().size() == 5 ? row : nullptr;
+  }
+  UIBookVideo* screen() { return dynamic_cast<UIBookVideo*>(page()->uiBookVideo.get()); }
+  HBVideoPlayer* player() { return screen() ? screen()->videoPlayer.get() : nullptr; }
+  bool Playing() { return player() && player()->timer() && player()->timer()->IsRunning(); }
+  bool WaitPlaying() { return StepUntilReal([&] { return Playing(); }, 30); }
+  bool WaitClosed() {
+    return StepUntilReal([&] {
+      return !screen()->gameObject()->activeSelf() && !player()->gameObject()->activeSelf() && !OverlayUp();
+    });
+  }
+  std::vector<devserver::UsageLogEntry> VideoLogs() {
+    std::vector<devserver::UsageLogEntry> out;
+    for (auto& e : server->backend().UsageLogs())
+      if (e.logType == "3" || e.logType == "9") out.push_back(e);
+    return out;
+  }
+  // Starts the entry's video and lets it play to `seconds` of its position.
+  bool PlayTo(UIBookUnitItem* row, int entry, float seconds, bool expectPrompt, bool answer) {
+    if (!Tap(row->actiBtnOutList()[entry]->gameObject())) return false;
+    if (!StepUntilReal([&] { return screen() && player() && (AlertShown() || player()->gameObject()->activeSelf()); })) {
+      ADD_FAILURE() << "neither the prompt nor the player opens";
+      return false;
+    }
+    StepFramesReal(2);
+    EXPECT_EQ(AlertShown(), expectPrompt);
+    EXPECT_EQ(player()->gameObject()->activeSelf(), !expectPrompt) << "the player waits for the answer";
+    if (AlertShown()) {
+      EXPECT_EQ(AlertText(), Lt::text("CONTINUE_VIDEO"));
+      if (!Tap(answer ? Alert::instance()->btnYes->gameObject() : Alert::instance()->btnNo->gameObject())) return false;
+    }
+    if (!WaitPlaying()) {
+      ADD_FAILURE() << "the video does not start";
+      return false;
+    }
+    return StepUntilReal([&] { return player()->playTime() >= seconds; }, 30);
+  }
+  bool WaitResults(std::size_t n) {
+    return StepUntilReal([&] { return server->backend().results().List().size() >= n; });
+  }
+  int LastScore() { return server->backend().results().List().back().score; }
+  void ExpectIdle() {
+    EXPECT_FALSE(OverlayUp());
+    EXPECT_EQ(HBBehaviour::screenLoading()->refCount(), 0);
+  }
+};
+
+TEST_F(BookVideoTest, OneVideoPlaysAtOncePausesAndReportsTheSecondsWatched) {
+  ASSERT_TRUE(SignInAsGuest());
+  UIBookUnitItem* row = OpenFourthUnit();
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(Tap(row->actiBtnOutList()[kStoryEntry]->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return screen() && player() && player()->gameObject()->activeSelf(); }));
+  EXPECT_FLOAT_EQ(screen()->canvasGroup->alpha(), 0) << "one video: the list stays invisible";
+  ASSERT_TRUE(WaitPlaying());
+  HBVimeoPlayer* host = player()->vimeoPlayer.get();
+  EXPECT_FALSE(host->videoLoading->gameObject()->activeSelf()) << "the loading label goes once it plays";
+
+  // The control bar hides after 3 s without input; a touch brings it back at once.
+  StepSeconds(3.1);
+  EXPECT_FALSE(host->goController->activeSelf());
+  engine::testing::ClickAt({640, 300});
+  StepFrames(1);
+  EXPECT_TRUE(host->goController->activeSelf());
+  EXPECT_LT(host->hideContollerTime(), 0.05f);
+
+  // Two seconds paused with the toggle count nothing.
+  ASSERT_TRUE(Tap(host->tglPlay->gameObject()));
+  EXPECT_FALSE(player()->timer()->IsRunning());
+  const float pausedAt = player()->playTime();
+  StepSeconds(2.0);
+  EXPECT_FLOAT_EQ(player()->playTime(), pausedAt) << "the picture stands while paused";
+  ASSERT_TRUE(Tap(host->tglPlay->gameObject()));
+  EXPECT_TRUE(player()->timer()->IsRunning());
+
+  ASSERT_TRUE(WaitClosed());
+  UIBookActivityResult* result = page()->uiActiResult.get();
+  ASSERT_TRUE(StepUntilReal([&] { return result->isShown(); }));
+  auto results = server->backend().results().List();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results.back().activityType, "VXPB");
+  EXPECT_EQ(results.back().score, 5) << "the whole 5 s clip, without the pause";
+  EXPECT_EQ(result->lbBestScore->text(), Lt::text("VIDEO_PLAYTIME", UIBookActivityResult::PlayTime(5)));
+
+  EXPECT_TRUE(StepUntilReal([&] { return VideoLogs().size() >= 2; }));
+  StepFramesReal(10);
+  const auto logs = VideoLogs();
+  ASSERT_EQ(logs.size(), 2u) << "the watching time is logged once";
+  // Both go at once, so they may arrive in either order.
+  const auto& content = logs[0].logType == "3" ? logs[0] : logs[1];
+  const auto& real = logs[0].logType == "3" ? logs[1] : logs[0];
+  EXPECT_EQ(content.logType, "3");
+  EXPECT_EQ(content.values[0], "9001");
+  EXPECT_NEAR(std::stoi(content.values[1]), 5000, 100) << "milliseconds";
+  EXPECT_EQ(real.logType, "9");
+  EXPECT_EQ(real.values[0], "9001");
+  EXPECT_EQ(real.values[1], "5");
+  EXPECT_FALSE(player()->timer()) << "the stopwatch goes with its video";
+  ExpectIdle();
+}
+
+TEST_F(BookVideoTest, LeavingMidwayAsksToContinueNextTimeAndTheStopPointCountsOnlyWhenResumed) {
+  ASSERT_TRUE(SignInAsGuest());
+  UIBookUnitItem* row = OpenFourthUnit();
+  ASSERT_NE(row, nullptr);
+
+  // The back key at 40 % sends the position as the result.
+  ASSERT_TRUE(PlayTo(row, kStoryEntry, 2.0f, false, false));
+  EXPECT_NEAR(player()->playTime(), 2.0, 0.05);
+  engine::testing::PressBack();
+  ASSERT_TRUE(WaitClosed());
+  ASSERT_TRUE(WaitResults(1));
+  EXPECT_EQ(LastScore(), 2);
+  EXPECT_FALSE(page()->uiActiResult->isShown()) << "a cancel shows no result screen";
+
+  // Next time it asks; "no" starts from the beginning, and watched whole it reports the clip
+  // alone, not the old stop point on top.
+  ASSERT_TRUE(PlayTo(row, kStoryEntry, 0.0f, true, false));
+  EXPECT_LT(player()->playTime(), 0.5);
+  ASSERT_TRUE(WaitClosed());
+  ASSERT_TRUE(WaitResults(2));
+  EXPECT_EQ(LastScore(), 5);
+  ASSERT_TRUE(StepUntilReal([&] { return page()->uiActiResult->isShown(); }));
+  engine::testing::PressBack();
+  StepFramesReal(2);
+
+  // Watched to its end, it no longer asks; left at 40 % again, it asks, and "yes" goes on from
+  // there, the stop point counting as watched.
+  ASSERT_TRUE(PlayTo(row, kStoryEntry, 2.0f, false, false));
+  engine::testing::PressBack();
+  ASSERT_TRUE(WaitClosed());
+  ASSERT_TRUE(WaitResults(3));
+  EXPECT_EQ(LastScore(), 2);
+  ASSERT_TRUE(PlayTo(row, kStoryEntry, 0.0f, true, true));
+  StepFramesReal(2);
+  EXPECT_NEAR(player()->vimeoPlayer->GetProgress(), 0.4, 0.02);
+  ASSERT_TRUE(WaitClosed());
+  ASSERT_TRUE(WaitResults(4));
+  EXPECT_EQ(LastScore(), 5) << "3 s watched after the 2 s stop point";
+  ExpectIdle();
+}
+
+TEST_F(BookVideoTest, TwoVideosAreListedWithTheHostsStillsAndANeverPlayedOneEndsWithoutTheResultScreen) {
+  ASSERT_TRUE(SignInAsGuest());
+  UIBookUnitItem* row = OpenFourthUnit();
+  ASSERT_NE(row, nullptr);
+
+  // The list's close button closes it.
+  ASSERT_TRUE(Tap(row->actiBtnOutList()[kLectureEntry]->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return screen() && screen()->outList().size() == 2; }));
+  ASSERT_TRUE(Tap(screen()->btnClose->gameObject()));
+  ASSERT_TRUE(WaitClosed());
+
+  ASSERT_TRUE(Tap(row->actiBtnOutList()[kLectureEntry]->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return screen()->outList().size() == 2; }));
+  EXPECT_FLOAT_EQ(screen()->canvasGroup->alpha(), 1);
+  EXPECT_FALSE(player()->gameObject()->activeSelf()) << "nothing plays before a pick";
+  const auto& items = screen()->outList();
+  ASSERT_TRUE(StepUntilReal([&] { return items[0]->imgThumnail->sprite() && items[1]->imgThumnail->sprite(); }));
+  EXPECT_EQ(items[0]->lbTime->text(), "00:04");
+  EXPECT_EQ(items[1]->lbTime->text(), "00:03");
+  EXPECT_EQ(server->RequestCount("/video-host/still/vimeo/9002_640.jpg"), 2) << "each showing fetches it: no copy is kept";
+  for (const auto& item : items) {
+    EXPECT_FALSE(item->goComplete->activeSelf());
+    EXPECT_FLOAT_EQ(item->imgProgress->fillAmount(), 0);
+  }
+
+  ASSERT_TRUE(Tap(items[1]->gameObject()));
+  ASSERT_TRUE(WaitPlaying());
+  ASSERT_TRUE(WaitClosed());
+  ASSERT_TRUE(WaitResults(1));
+  EXPECT_EQ(LastScore(), 3);
+  StepFramesReal(10);
+  EXPECT_FALSE(page()->uiActiResult->isShown()) << "a video of the list was never played";
+  ExpectIdle();
+}
+
+}  // namespace

@@ -19,6 +19,8 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "book/activities/UIActiWordPopup.h"
+#include "book/speech/TarvelSTT.h"
+#include "book/speech/UIRecorder.h"
 #include "book/activities/UIWordCheck.h"
 #include "book/activities/UIWordFlash.h"
 #include "book/activities/UIWordMatch.h"
@@ -135,6 +137,14 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIBookQuiz>();
     // The word activities.
     ComponentRegistry::Register<UIActiWordPopup>();
+    ComponentRegistry::Register<UIRecorder>();
+    ComponentRegistry::Register<RecTimer>();
+    ComponentRegistry::Register<STTRecAnim>();
+    ComponentRegistry::Register<STTRecEffect>();
+    ComponentRegistry::Register<TarvelSTT>();
+    ComponentRegistry::Register<STTManager>();
+    ComponentRegistry::Register<UISTTAccuracy>();
+    ComponentRegistry::Register<UISTTRepeat>();
     ComponentRegistry::Register<UIWordMatchItem>();
     ComponentRegistry::Register<UIWordBoard>();
     ComponentRegistry::Register<UIWordFlash>();

@@ -21,6 +21,7 @@
 #include "app/SoundManager.h"
 #include "app/Version.h"
 #include "book/QNProgress.h"
+#include "book/speech/SpeechRecognize.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/device/SystemInfo.h"
@@ -151,6 +152,7 @@ void Model::InstallHooks() {
     if (Model* model = instance()) model->_deepLink = link;
   };
   AppHooks::enterScene = [](const SceneType& type) { AT::EnterScene(type); };
+  NetHooks::setSpeechRecognize = &SpeechRecognize::Set;
   NetHooks::getDeviceInfo = [] {
     Model* model = instance();
     return model ? model->GetDeviceInfo() : JSONObject();
@@ -179,6 +181,7 @@ void Model::RemoveHooks() {
   AppHooks::setDeepLink = nullptr;
   AppHooks::enterScene = nullptr;
   NetHooks::getDeviceInfo = nullptr;
+  NetHooks::setSpeechRecognize = nullptr;
   AppHooks::viemoToken = nullptr;
   ImageCache::saveDataSource = nullptr;
   SoundManager::optionSource = nullptr;

@@ -1,6 +1,9 @@
 #include "app/SoundManager.h"
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <iterator>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -15,7 +18,6 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/scene/Resources.h"
-#include "engine/web/WebRequest.h"
 
 std::function<Option()> SoundManager::optionSource;
 
@@ -254,6 +256,44 @@ engine::Routine SoundManager::Play(std::string path, engine::Action<float> loadR
   co_await engine::WaitFor(play);
 }
 
+SoundManager::DecodedSound SoundManager::DecodeFile(const std::string& path) {
+  DecodedSound out;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    out.problem = "cannot read the file";
+    return out;
+  }
+  if (std::optional<engine::DecodedAudio> pcm = engine::AudioDecoder::Decode(bytes, out.problem)) {
+    out.clip = engine::AudioClip::FromSamples(std::filesystem::path(path).stem().string(), std::move(pcm->samples),
+                                              pcm->channels, pcm->frequency);
+    if (!out.clip) out.problem = "not a usable sound";
+  }
+  return out;
+}
+
+std::shared_future<SoundManager::DecodedSound> SoundManager::BookSound(const std::string& path) {
+  auto it = _bookSounds.find(path);
+  if (it != _bookSounds.end()) return it->second;
+  std::shared_future<DecodedSound> sound = std::async(std::launch::async, &SoundManager::DecodeFile, path).share();
+  _bookSounds.emplace(path, sound);
+  return sound;
+}
+
+void SoundManager::ReleaseBookSounds() {
+  if (SoundManager* self = Instance().get()) self->_bookSounds.clear();
+}
+
+void SoundManager::WaitBookSounds() {
+  if (SoundManager* self = Instance().get())
+    for (auto& [path, sound] : self->_bookSounds) sound.wait();
+}
+
+std::size_t SoundManager::bookSoundCount() {
+  SoundManager* self = Instance().get();
+  return self ? self->_bookSounds.size() : 0;
+}
+
 engine::Routine SoundManager::PlayFile(std::string path, float start, float end, engine::Action<float> loadResult,
                                        engine::Action<> playComplete, bool isOnce) {
   path = ReplaceAll(std::move(path), ".mp3", ".ogg");
@@ -264,26 +304,16 @@ engine::Routine SoundManager::PlayFile(std::string path, float start, float end,
     co_return;
   }
 
-  engine::WebRequest request = engine::WebRequest::Get(engine::WebRequest::FileUrl(path));
-  request.Send();
-  co_await engine::Until([&request] { return request.isDone(); });
-
-  std::shared_ptr<engine::AudioClip> clip;
-  std::string problem;
-  if (request.result() != engine::WebResult::Success) {
-    problem = request.error();
-  } else {
-    const std::string& body = request.text();
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
-    if (std::optional<engine::DecodedAudio> pcm = engine::AudioDecoder::Decode(bytes, problem)) {
-      clip = engine::AudioClip::FromSamples(std::filesystem::path(path).stem().string(), std::move(pcm->samples),
-                                            pcm->channels, pcm->frequency);
-      if (!clip) problem = "not a usable sound";
-    }
-  }
+  std::shared_future<DecodedSound> sound = BookSound(path);
+  if (sound.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    co_await engine::Until([&sound] { return sound.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  const DecodedSound& decoded = sound.get();
+  std::shared_ptr<engine::AudioClip> clip = decoded.clip;
   if (!clip) {
+    // Not kept: the file may be replaced by a fresh download.
+    _bookSounds.erase(path);
     // A damaged package file is the book's fault, not the app's: no crash report for it.
-    engine::Debug::LogWarning("Can not play SoundFile !! " + path + " (" + problem + ")");
+    engine::Debug::LogWarning("Can not play SoundFile !! " + path + " (" + decoded.problem + ")");
     if (loadResult) loadResult(0);
     co_return;
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,6 +75,14 @@ class SoundManager : public UIComponent {
   // The whole file, as a routine the caller waits on; it ends when the play above ends.
   static engine::Routine Play(std::string path, engine::Action<float> loadResult, engine::Action<> playComplete);
 
+  // Book sounds stay decoded per path while an activity is open, so each sentence of a long
+  // narration starts without decoding the file again; decoding runs off the main thread.
+  // ReleaseBookSounds forgets them (the activity closed); WaitBookSounds blocks until every
+  // decode already started is done.
+  static void ReleaseBookSounds();
+  static void WaitBookSounds();
+  static std::size_t bookSoundCount();
+
   // Ends a ranged play without OnStopRange: the sound channel stops and loses its clip.
   static void StopRange();
   // Stops and empties the sound channel (any range ends without OnStopRange) and stops the
@@ -120,5 +129,12 @@ class SoundManager : public UIComponent {
   std::unique_ptr<engine::AudioSource> _soundSource;
   std::array<std::shared_ptr<engine::AudioClip>, 3> BGM;  // by BgmType, NONE excluded
   std::map<std::string, std::shared_ptr<engine::AudioClip>, std::less<>> _clips;
+  struct DecodedSound {
+    std::shared_ptr<engine::AudioClip> clip;
+    std::string problem;
+  };
+  static DecodedSound DecodeFile(const std::string& path);
+  std::shared_future<DecodedSound> BookSound(const std::string& path);
+  std::map<std::string, std::shared_future<DecodedSound>, std::less<>> _bookSounds;
   engine::RoutineHandle _rangeCoroutine;
 };

@@ -313,6 +313,7 @@ void UIBookActivity::Close() {
   }
   _isInfo = false;
   SoundManager::ResumeBGM();
+  SoundManager::ReleaseBookSounds();
   if (_uiBook) SendActivityEvent(ATType::QUIT_ACTIVITY);
   _uiBook = nullptr;
   _scoreList.clear();

@@ -351,6 +351,7 @@ class SoundFileTest : public SoundManagerTest {
 
 TEST_F(SoundFileTest, AnMp3NamePlaysTheOggFileAndCompletesAfterItsLength) {
   SoundManager::Play((book_ / "line.mp3").string(), 0, 0, OnLoad(), OnComplete(), false);
+  SoundManager::WaitBookSounds();
   ASSERT_TRUE(StepUntil([&] { return !loaded_.empty(); }, 1));
   EXPECT_NEAR(loaded_[0], 1.0f, 0.01f);
   EXPECT_EQ(channel().clip()->name(), "line");
@@ -364,6 +365,7 @@ TEST_F(SoundFileTest, AnMp3NamePlaysTheOggFileAndCompletesAfterItsLength) {
 
 TEST_F(SoundFileTest, ARangeOfAFile) {
   SoundManager::Play((book_ / "line.ogg").string(), 0.25f, 0.75f, OnLoad(), OnComplete(), false);
+  SoundManager::WaitBookSounds();
   ASSERT_TRUE(StepUntil([&] { return completed_ > 0; }, 2));
   ASSERT_EQ(loaded_.size(), 1u);
   EXPECT_FLOAT_EQ(loaded_[0], 0.5f);
@@ -386,6 +388,7 @@ TEST_F(SoundFileTest, AMissingOrDamagedFileGivesZeroAndNeverCompletes) {
     loaded_.clear();
     completed_ = 0;
     SoundManager::Play((book_ / c.file).string(), 0, 0, OnLoad(), OnComplete(), false);
+    SoundManager::WaitBookSounds();
     StepSeconds(2);
     ASSERT_EQ(loaded_.size(), 1u);
     EXPECT_EQ(loaded_[0], 0.0f);
@@ -395,8 +398,40 @@ TEST_F(SoundFileTest, AMissingOrDamagedFileGivesZeroAndNeverCompletes) {
   EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
 }
 
+TEST_F(SoundFileTest, AFileIsDecodedOnceWhileTheActivityIsOpen) {
+  const std::string path = (book_ / "line.ogg").string();
+  SoundManager::Play(path, 0, 0.5f, OnLoad(), OnComplete(), false);
+  SoundManager::WaitBookSounds();
+  ASSERT_TRUE(StepUntil([&] { return !loaded_.empty(); }, 1));
+  const auto first = channel().clip();
+  EXPECT_EQ(SoundManager::bookSoundCount(), 1u);
+  // A changed file on disk is not read again: the next sentence starts from the decoded sound,
+  // within the frame it is asked for.
+  engine::testing::WriteToneOgg(path, 2.0);
+  SoundManager::Play(path, 0.5f, 1.0f, OnLoad(), OnComplete(), false);
+  ASSERT_EQ(loaded_.size(), 2u);
+  EXPECT_EQ(channel().clip(), first);
+  // Closing the activity forgets it; the next open reads the file afresh.
+  SoundManager::ReleaseBookSounds();
+  EXPECT_EQ(SoundManager::bookSoundCount(), 0u);
+  SoundManager::Play(path, 0, 0, OnLoad(), OnComplete(), false);
+  SoundManager::WaitBookSounds();
+  ASSERT_TRUE(StepUntil([&] { return loaded_.size() == 3; }, 1));
+  EXPECT_NE(channel().clip(), first);
+  EXPECT_NEAR(loaded_[2], 2.0f, 0.01f);
+  // A damaged file is not kept.
+  engine::testing::WriteBytes(path, "OggS but not really a sound file");
+  SoundManager::ReleaseBookSounds();
+  SoundManager::Play(path, 0, 0, OnLoad(), OnComplete(), false);
+  SoundManager::WaitBookSounds();
+  ASSERT_TRUE(StepUntil([&] { return loaded_.size() == 4; }, 1));
+  EXPECT_EQ(loaded_[3], 0.0f);
+  EXPECT_EQ(SoundManager::bookSoundCount(), 0u);
+}
+
 TEST_F(SoundFileTest, ChangingThePositionStopsAFilePlay) {
   SoundManager::Play((book_ / "line.ogg").string(), 0, 0, OnLoad(), OnComplete(), false);
+  SoundManager::WaitBookSounds();
   ASSERT_TRUE(StepUntil([&] { return !loaded_.empty(); }, 1));
   sound_->ChangePosition(0.5f);
   StepSeconds(2);
@@ -413,6 +448,7 @@ TEST_F(SoundFileTest, TheWaitedFormEndsWhenThePlayEnds) {
   };
   auto* host = engine::GameObject::Create("host")->AddComponent<Host>();
   host->StartRoutine(host->Run((book_ / "line.ogg").string(), OnLoad(), OnComplete()));
+  SoundManager::WaitBookSounds();
   ASSERT_TRUE(StepUntil([&] { return host->done; }, 3));
   EXPECT_EQ(completed_, 1);
   ASSERT_EQ(loaded_.size(), 1u);

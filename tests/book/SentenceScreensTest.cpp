@@ -9,6 +9,7 @@
 #include "app/HBBehaviour.h"
 #include "app/Model.h"
 #include "app/ScreenLoading.h"
+#include "app/SoundManager.h"
 #include "book/QNProgress.h"
 #include "book/UIBook.h"
 #include "book/activities/UIBookQuiz.h"
@@ -464,6 +465,7 @@ TEST_F(QuizTest, TheSoundButtonWaitsForTheQuestionSoundAndAReopenForgetsAnOldOne
   quiz->Close();
   Open("[" + Question(1, "cat", {"dog", "cat"}, "q.ogg") + "]");
   EXPECT_EQ(quiz->soundPlays(), 2);
+  SoundManager::WaitBookSounds();  // the decode runs on a worker
   StepSeconds(2.5);
   EXPECT_FALSE(quiz->isSoundPlay()) << "the length again after the sound";
   ASSERT_TRUE(engine::testing::Click(quiz->btnSound->gameObject()));

@@ -350,6 +350,7 @@ TEST_F(WordScreensTest, ThePopupShowsTheWordItsMeaningAndExampleAndPlaysTheSound
   popup->Open(Words(1)[0]);
   ASSERT_TRUE(engine::testing::Click(popup->btnPlay->gameObject()));
   EXPECT_EQ(sounds, 1);
+  SoundManager::WaitBookSounds();  // the decode runs on a worker
   EXPECT_TRUE(StepUntil([] { return SoundManager::instance()->effSource().isPlaying(); }, 1)) << "played once";
   popup->Close();
 }

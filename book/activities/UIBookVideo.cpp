@@ -35,7 +35,7 @@ std::string PercentEncode(std::string_view text) {
 }
 
 engine::AudioSystem* Audio() {
-  engine::Engine* e = engine::Engine::Current();
+  engine::Engine* e = engine::Engine::Find();
   return e ? &e->audio() : nullptr;
 }
 

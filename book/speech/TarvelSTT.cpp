@@ -25,7 +25,7 @@
 
 namespace {
 
-engine::Microphone& Mic() { return engine::Engine::Instance().audio().microphone(); }
+engine::Microphone& Mic() { return engine::Engine::Get().audio().microphone(); }
 
 }  // namespace
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-engine::Microphone& Mic() { return engine::Engine::Instance().audio().microphone(); }
+engine::Microphone& Mic() { return engine::Engine::Get().audio().microphone(); }
 
 }  // namespace
 
@@ -156,7 +156,7 @@ void UIRecorder::SetData() {
   if (!Mic().devices().empty()) {
     isMic = true;
     _maxFreq = 44100;
-    if (!audioSource) audioSource = std::make_unique<engine::AudioSource>(engine::Engine::Instance().audio());
+    if (!audioSource) audioSource = std::make_unique<engine::AudioSource>(engine::Engine::Get().audio());
   } else {
     isMic = false;
   }

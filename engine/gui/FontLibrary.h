@@ -23,7 +23,6 @@ namespace engine {
 class FontLibrary {
  public:
   static FontLibrary& Get();
-  static FontLibrary& Instance() { return Get(); }  // former spelling, kept while branches merge
 
   // The font of that name; the default font, with a warning, when it cannot be found. Null
   // only when no font at all is available on this machine.

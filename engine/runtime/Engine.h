@@ -42,9 +42,6 @@ class Engine {
   static Engine* Find();
   // The current engine; throws when there is none.
   static Engine& Get();
-  // Former spellings, kept while branches that use them are merged.
-  static Engine* Current() { return Find(); }
-  static Engine& Instance() { return Get(); }
 
   // One frame: advance time by dt seconds, poll web, advance audio, deliver input, Start,
   // Update, resume routines, animate, LateUpdate, run deferred destroys, render.

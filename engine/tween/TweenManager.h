@@ -22,7 +22,6 @@ class TweenManager {
 
   // The manager of the running engine (made and hooked in on first use).
   static TweenManager& Get();
-  static TweenManager& Current() { return Get(); }  // former spelling, kept while branches merge
   // The same, or null when the running engine has no tween yet.
   static TweenManager* Find();
 

@@ -26,7 +26,6 @@ class WebClient {
 
   // The client the engine polls and WebRequest::Send uses.
   static WebClient& Get();
-  static WebClient& Shared() { return Get(); }  // former spelling, kept while branches merge
 
   // Call once per frame.
   void Poll();

@@ -47,7 +47,6 @@ class AppHost {
 
   // The host of the running engine; null when there is none.
   static AppHost* Find();
-  static AppHost* Current() { return Find(); }  // former spelling, kept while branches merge
 
   // Opens the window (and the SDL audio device, unless turned off). False when there is no
   // display: the reason is logged and the host goes on headless.

@@ -2,6 +2,7 @@
 // summary of 3,000 characters with 30 blanks, its text laid out and scrolled (goal: at most
 // 1 ms); a frame of that summary's 30-button layout (goal: at most 0.3 ms of frame work); a frame
 // of an unscramble sentence whose 15 pieces all move (goal: at most 0.3 ms).
+#include "bench/LobbyScene.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,20 +31,12 @@ constexpr int kBlanks = 30;
 constexpr int kPieces = 15;
 
 struct Screens {
-  std::unique_ptr<engine::Engine> engine;
+  LobbyScene lobby;
   UIVXBook* page = nullptr;
   std::shared_ptr<BookInfo> book = std::make_shared<BookInfo>();
 
   Screens() {
-    engine::Debug::SetEchoMinimum(engine::LogType::Error);
-    engine = std::make_unique<engine::Engine>();
-    engine::Canvas::SetScreenSize(1280, 720);
-    RegisterAppComponents();
-    engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
-    engine::SceneManager::LoadScene("Lobby");
-    engine->Step(kFrame);
-    engine::GameObject* root = engine::GameObject::FindInScenes("Lobby");
-    UILobbyMenu* menu = root->GetComponentInChildren<UILobbyMenu>(true);
+    UILobbyMenu* menu = lobby.root->GetComponentInChildren<UILobbyMenu>(true);
     menu->SetData(nullptr, SC_QNBookList());
     page = menu->uiBook.get();
     page->SetData();
@@ -61,7 +54,7 @@ struct Screens {
     book->unitList.push_back(unit);
   }
   ~Screens() {
-    engine.reset();
+    lobby.engine.reset();
     UIActiBtnPoolBase::SwitchSceen();
     QNProgress::Clear();
   }
@@ -96,14 +89,14 @@ void BM_SummaryFillBlank(benchmark::State& state) {
   Screens s;
   const auto reply = LongSummary();
   UISummary* sum = OpenSummary(s, reply);
-  while (sum->isLayingOut()) s.engine->Step(kFrame);
+  while (sum->isLayingOut()) s.lobby.engine->Step(kFrame);
   int next = 0;
   for (auto _ : state) {
     if (next == kBlanks) {
       state.PauseTiming();
       sum->Close();
       sum = OpenSummary(s, reply);
-      while (sum->isLayingOut()) s.engine->Step(kFrame);
+      while (sum->isLayingOut()) s.lobby.engine->Step(kFrame);
       next = 0;
       state.ResumeTiming();
     }
@@ -113,7 +106,7 @@ void BM_SummaryFillBlank(benchmark::State& state) {
         sum->OnSelectAnswer(b.get());
         break;
       }
-    s.engine->Step(kFrame);  // the label lays the new text out
+    s.lobby.engine->Step(kFrame);  // the label lays the new text out
   }
   state.counters["text bytes"] = static_cast<double>(sum->lbSentence->text().size());
 }
@@ -130,7 +123,7 @@ void BM_SummaryButtonLayoutFrame(benchmark::State& state) {
       sum = OpenSummary(s, reply);
       state.ResumeTiming();
     }
-    s.engine->Step(kFrame);
+    s.lobby.engine->Step(kFrame);
   }
 }
 BENCHMARK(BM_SummaryButtonLayoutFrame)->Unit(benchmark::kMicrosecond);
@@ -146,7 +139,7 @@ void BM_UnscrambleFrameWithMovingPieces(benchmark::State& state) {
                                                          script + R"(","chunk":[)" + chunks + "]}]}"));
   auto* uns = dynamic_cast<UIUnscramble*>(s.page->uiUnscramble.get());
   uns->Open(s.page, s.book->courseId, s.unit(), s.entry(0), reply);
-  for (int i = 0; i < 3; ++i) s.engine->Step(kFrame);
+  for (int i = 0; i < 3; ++i) s.lobby.engine->Step(kFrame);
   int frame = 0;
   for (auto _ : state) {
     if (frame++ % 12 == 0) {
@@ -157,7 +150,7 @@ void BM_UnscrambleFrameWithMovingPieces(benchmark::State& state) {
         items[i]->MoveTween((frame / 12) % 2 ? items[(i + 1) % items.size()]->defPos : items[i]->defPos);
       state.ResumeTiming();
     }
-    s.engine->Step(kFrame);
+    s.lobby.engine->Step(kFrame);
   }
   state.counters["pieces"] = static_cast<double>(uns->outItems().size());
 }

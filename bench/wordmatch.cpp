@@ -1,6 +1,7 @@
 // A word-match board in play in the shipped lobby scene: 12 cards, the clock label changing
 // every frame and two cards in their punch turn. The frame's work without a window (goal: at
 // most 0.3 ms) and its redraw by the software renderer (goal: at most 2 ms).
+#include "bench/LobbyScene.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,20 +30,12 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 struct Board {
-  std::unique_ptr<engine::Engine> engine;
+  LobbyScene lobby;
   UIWordMatch* match = nullptr;
   int frame = 0;
 
   Board() {
-    engine::Debug::SetEchoMinimum(engine::LogType::Error);
-    engine = std::make_unique<engine::Engine>();
-    engine::Canvas::SetScreenSize(1280, 720);
-    RegisterAppComponents();
-    engine::Resources::SetRoot(QUENDLE_RESOURCE_DIR);
-    engine::SceneManager::LoadScene("Lobby");
-    engine->Step(kFrame);
-    engine::GameObject* root = engine::GameObject::FindInScenes("Lobby");
-    UILobbyMenu* menu = root->GetComponentInChildren<UILobbyMenu>(true);
+    UILobbyMenu* menu = lobby.root->GetComponentInChildren<UILobbyMenu>(true);
     menu->SetData(nullptr, SC_QNBookList());
     UIVXBook* page = menu->uiBook.get();
     match = dynamic_cast<UIWordMatch*>(page->uiWordMatch.get());
@@ -65,10 +58,10 @@ struct Board {
       reply->items->push_back(w);
     }
     match->Open(page, 5000, unit, std::shared_ptr<BookActiInfo>(unit, &unit->activitiList[0]), reply);
-    for (int i = 0; i < 6 * 60; ++i) engine->Step(kFrame);  // count-down over, board in place
+    for (int i = 0; i < 6 * 60; ++i) lobby.engine->Step(kFrame);  // count-down over, board in place
   }
   ~Board() {
-    engine.reset();
+    lobby.engine.reset();
     UIActiBtnPoolBase::SwitchSceen();
     QNProgress::Clear();
   }
@@ -81,7 +74,7 @@ struct Board {
       if (!engine::Tween::IsTweening(t))
         engine::Tween::PunchRotation(t, {0, 180, 0}, UIWordBoard::kPunchSeconds).SetEase(engine::Ease::Linear);
     }
-    engine->Step(kFrame);
+    lobby.engine->Step(kFrame);
   }
 };
 

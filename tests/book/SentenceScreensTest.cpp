@@ -21,6 +21,7 @@
 #include "net/Address.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
+#include "tests/book/TestBookPage.h"
 #include "tests/support/ShellTest.h"
 #include "tests/support/ToneFiles.h"
 #include "ui/Alert.h"
@@ -28,12 +29,6 @@
 namespace {
 
 using engine::Vector2;
-
-class SentencePage : public UIBook {
-  ENGINE_COMPONENT(SentencePage)
- public:
-  void SetBook(std::shared_ptr<BookInfo> info) { _bookInfo = std::move(info); }
-};
 
 // A reply as the backend sends it: the content under "result"/"data".
 std::string Reply(const std::string& data) { return R"({"result":{"code":0,"message":"","data":)" + data + "}}"; }
@@ -47,7 +42,7 @@ class SentenceScreensTest : public shelltest::ShellTest {
     QNProgress::Clear();
     model = engine::GameObject::Create("Model")->AddComponent<Model>();
     model->SetUser(SC_Login());
-    page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<SentencePage>();
+    page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<TestBookPage>();
     auto book = std::make_shared<BookInfo>();
     book->courseId = 31;
     book->name = "Sample";
@@ -88,7 +83,7 @@ class SentenceScreensTest : public shelltest::ShellTest {
   static std::filesystem::path BookDir() { return std::filesystem::path(Address::bookdataDir) / "31"; }
 
   Model* model = nullptr;
-  SentencePage* page = nullptr;
+  TestBookPage* page = nullptr;
   std::shared_ptr<BookUnit> unitRef;
 };
 

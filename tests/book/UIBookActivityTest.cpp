@@ -19,6 +19,7 @@
 #include "net/packets/ActivityPackets.h"
 #include "net/packets/UserInfo.h"
 #include "tests/book/BookTestScreens.h"
+#include "tests/book/TestBookPage.h"
 #include "tests/support/ShellTest.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
@@ -49,12 +50,6 @@ class TestPager : public TutorialPager {
   }
 };
 
-class TestPage : public UIBook {
-  ENGINE_COMPONENT(TestPage)
- public:
-  void SetBook(std::shared_ptr<BookInfo> info) { _bookInfo = std::move(info); }
-};
-
 // One activity screen with paging buttons, a banner and (when asked) a tutorial pager, opened
 // from a book page for unit 4 of course 31, with the app model for the save record and the user.
 class UIBookActivityTest : public shelltest::ShellTest {
@@ -66,7 +61,7 @@ class UIBookActivityTest : public shelltest::ShellTest {
     model = engine::GameObject::Create("Model")->AddComponent<Model>();
     model->SetUser(SC_Login());
     engine::GameObject* root = sceneCanvas();
-    page = MakeStretched("Page", root, false)->AddComponent<TestPage>();
+    page = MakeStretched("Page", root, false)->AddComponent<TestBookPage>();
     auto book = std::make_shared<BookInfo>();
     book->courseId = 31;
     book->name = "Sample";
@@ -150,7 +145,7 @@ class UIBookActivityTest : public shelltest::ShellTest {
   bool NextOn() const { return screen->btnNext->interactable(); }
 
   Model* model = nullptr;
-  TestPage* page = nullptr;
+  TestBookPage* page = nullptr;
   ProbeActivity* screen = nullptr;
   std::shared_ptr<BookUnit> unitRef;
 };

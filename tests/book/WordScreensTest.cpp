@@ -25,17 +25,12 @@
 #include "net/Address.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
+#include "tests/book/TestBookPage.h"
 #include "tests/support/ShellTest.h"
 #include "tests/support/ToneFiles.h"
 #include "ui/Alert.h"
 
 namespace {
-
-class WordTestPage : public UIBook {
-  ENGINE_COMPONENT(WordTestPage)
- public:
-  void SetBook(std::shared_ptr<BookInfo> info) { _bookInfo = std::move(info); }
-};
 
 // The word screens from their templates, opened for unit 1 of course 31, whose book folder holds
 // a sound for every word ("sounds/<text>.ogg") and no pictures.
@@ -50,7 +45,7 @@ class WordScreensTest : public shelltest::ShellTest {
     data = std::make_unique<engine::testing::TempFolder>("quendle-words");
     Address::bookdataDir = data->path().string();
     std::filesystem::create_directories(data->path() / "31" / "sounds");
-    page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<WordTestPage>();
+    page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<TestBookPage>();
     auto book = std::make_shared<BookInfo>();
     book->courseId = 31;
     BookUnit unit;
@@ -119,7 +114,7 @@ class WordScreensTest : public shelltest::ShellTest {
   bool Blocked() const { return HBBehaviour::screenLoading() && HBBehaviour::screenLoading()->isShow(); }
 
   Model* model = nullptr;
-  WordTestPage* page = nullptr;
+  TestBookPage* page = nullptr;
   std::shared_ptr<BookUnit> unitRef;
   std::unique_ptr<engine::testing::TempFolder> data;
   UIWordFlash* flash = nullptr;

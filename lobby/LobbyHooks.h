@@ -17,12 +17,10 @@ struct LobbyHooks {
   static inline std::function<void(std::shared_ptr<BookInfo>, const QNBookCover&)> openBookPage;
   static inline std::function<void()> openRegister;
   static inline std::function<void()> closeRegister;
-  static inline std::function<void(int courseId)> openCommunity;
 
   static void Clear() {
     openBookPage = nullptr;
     openRegister = nullptr;
     closeRegister = nullptr;
-    openCommunity = nullptr;
   }
 };

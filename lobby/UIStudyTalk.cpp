@@ -26,6 +26,7 @@
 #include "net/packets/JsonRead.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
+#include "ui/TMPOpenLink.h"
 #include "ui/Utils.h"
 
 using jsonread::ReplaceAll;
@@ -142,7 +143,7 @@ engine::Routine UIStudyTalk::LoadData() {
     co_return;
   }
   SetProfile(reply);
-  StartRoutine(LoadCommunityData());
+  _community = StartRoutine(LoadCommunityData());
 }
 
 engine::Routine UIStudyTalk::LoadCommunityData() {
@@ -458,6 +459,13 @@ void UIStudyTalk::OpenReplyPopup(std::shared_ptr<StudyTalkData> data) {
 void UIStudyTalk::OnPointerDown(engine::PointerEventData& eventData) { _startTouchPosY = eventData.position.y; }
 
 void UIStudyTalk::OnPointerUp(engine::PointerEventData& eventData) {
+  if (eventData.eligibleForClick) {
+    // The list's relay holds every press that no control takes, so a tap on a post's link
+    // would never reach the link: it is handed on here.
+    if (engine::GameObject* hit = eventData.pointerCurrentRaycast.gameObject.get())
+      if (TMPOpenLink* link = hit->GetComponent<TMPOpenLink>()) link->OnPointerClick(eventData);
+    return;
+  }
   engine::ScrollRect* scroll = scvTalk.get();
   if (!scroll || !scroll->enabled() || !itemParent) return;
   if (_startTouchPosY - eventData.position.y <= HardCode::SWIPE_DIS) return;
@@ -473,8 +481,8 @@ void UIStudyTalk::OnButton_btnOpenProfile() {
 }
 
 void UIStudyTalk::OnButton_btnUpdateCommunity() {
-  if (_loadList.IsRunning()) return;
-  StartRoutine(UpdateEvent());
+  if (_loadList.IsRunning() || _update.IsRunning()) return;
+  _update = StartRoutine(UpdateEvent());
 }
 
 void UIStudyTalk::OnButton_btnCamera() { PickPicture(true); }
@@ -510,12 +518,17 @@ void UIStudyTalk::OnCompleLoadImage(std::string path) {
   _send = StartRoutine(SendImage(std::move(path)));
 }
 
-bool UIStudyTalk::isBusy() const { return _loadData.IsRunning() || _loadList.IsRunning() || _send.IsRunning(); }
+bool UIStudyTalk::isBusy() const {
+  return _loadData.IsRunning() || _community.IsRunning() || _loadList.IsRunning() || _update.IsRunning() ||
+         _send.IsRunning();
+}
 
 void UIStudyTalk::Close() {
   StopAllRoutines();
   _loadData = {};
   _loadList = {};
+  _community = {};
+  _update = {};
   _send = {};
   _toast = {};
   _toastIn.Kill();

@@ -161,5 +161,7 @@ class UIStudyTalk : public UIPopup, public StudyTalkBoard {
   engine::RoutineHandle _toast;
   engine::RoutineHandle _loadData;
   engine::RoutineHandle _loadList;
+  engine::RoutineHandle _community;
+  engine::RoutineHandle _update;
   engine::RoutineHandle _send;
 };

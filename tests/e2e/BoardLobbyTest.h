@@ -114,7 +114,9 @@ class BoardLobbyTest : public GuestLobbyTest {
   }
   bool Refresh() {
     if (!Tap(board()->btnUpdateCommunity->gameObject())) return false;
-    return StepUntilReal([&] { return Settled(); });
+    const bool settled = StepUntilReal([&] { return Settled(); });
+    StepFramesReal(2);
+    return settled;
   }
   // A post hidden by its author, straight at the backend.
   bool HideAsAuthor(const std::string& userNo, int seq) {

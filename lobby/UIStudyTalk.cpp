@@ -173,7 +173,11 @@ engine::Routine UIStudyTalk::LoadList(int loadCount) {
     co_return;
   }
   LoadingHold blocker(true);
-  if (page > 1)
+  PlacePage(rows, page > 1);
+}
+
+void UIStudyTalk::PlacePage(std::vector<StudyTalkData>& rows, bool older) {
+  if (older)
     PlaceOlderPage(rows);
   else
     PlaceFirstPage(rows);
@@ -470,6 +474,10 @@ void UIStudyTalk::OnPointerUp(engine::PointerEventData& eventData) {
   if (!scroll || !scroll->enabled() || !itemParent) return;
   if (_startTouchPosY - eventData.position.y <= HardCode::SWIPE_DIS) return;
   if (itemParent->transform()->localPosition().y > 0) return;
+  PullOlder();
+}
+
+void UIStudyTalk::PullOlder() {
   if (_loadList.IsRunning()) return;
   _prevPage = _curPage;
   ++_curPage;

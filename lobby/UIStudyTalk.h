@@ -110,6 +110,12 @@ class UIStudyTalk : public UIPopup, public StudyTalkBoard {
   void OpenDeletePopup(UIStudyTalkItem* item);
   void OpenReplyPopup(std::shared_ptr<StudyTalkData> data);
 
+  // The rows of one page reply onto the board: an older page at the top, a first page (also a
+  // refresh) at the end, trimmed to the newest LoadPageSize rows.
+  void PlacePage(std::vector<StudyTalkData>& rows, bool older);
+  // What a pull-down asks for: the page after the one asked for last.
+  void PullOlder();
+
   void OnPointerDown(engine::PointerEventData& eventData);
   void OnPointerUp(engine::PointerEventData& eventData);
   void OnButton_btnOpenProfile();

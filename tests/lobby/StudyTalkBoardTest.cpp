@@ -7,6 +7,10 @@
 #include "devserver/ReplyRules.h"
 #include "lobby/UIStudyTalk.h"
 #include "lobby/UIStudyTalkItem.h"
+#include "lobby/UITalkGroup.h"
+#include "lobby/UITalkItemMoreManager.h"
+#include "lobby/UITalkMoreTab.h"
+#include "ui/Lt.h"
 #include "tests/e2e/BoardLobbyTest.h"
 
 namespace {
@@ -41,9 +45,10 @@ class StudyTalkBoardTest : public apptest::BoardLobbyTest {
     return out;
   }
   // The next page request answers with a failing code (the server's own message is shown).
-  void FailNextList() {
+  void FailNextList() { FailNext("/asp/Quendle/CommunityList"); }
+  void FailNext(const std::string& path) {
     devserver::ReplyRule rule;
-    rule.path = "/asp/Quendle/CommunityList";
+    rule.path = path;
     rule.action = devserver::ReplyRule::Action::ResultCode;
     rule.resultCode = 3000;
     rule.message = "The board is busy.";
@@ -166,6 +171,68 @@ TEST_F(StudyTalkBoardTest, PagingKeepsTheNewestAndUndoesWhatFailed) {
     StepFramesReal(2);
     EXPECT_TRUE(NothingHeld());
   }
+}
+
+// A like the server did not take leaves the toggle as it was, and putting it back sends nothing.
+TEST_F(StudyTalkBoardTest, AFailedLikeIsPutBack) {
+  userNo = EnterAsMember("liker@example.com");
+  ASSERT_FALSE(userNo.empty());
+  ASSERT_TRUE(GiveProfile("Liker"));
+  SeedPosts(3);
+  ASSERT_TRUE(OpenBoard());
+  StepFramesReal(3);
+  UIStudyTalkItem* row = board()->outItems().back().get();
+  UITalkGroup* bubble = row->curGroup();
+  const std::string likePath = "/asp/Quendle/AddEmpathy";
+
+  ASSERT_TRUE(Tap(bubble->btnMore->gameObject()));
+  ASSERT_TRUE(bubble->curMore());
+  UICToggle* like = bubble->curMore()->tglEmpathy.get();
+  FailNext(likePath);
+  ASSERT_TRUE(Tap(like->gameObject()));
+  Dismiss(*this);
+  EXPECT_FALSE(like->isOn()) << "the toggle shows the like was not taken";
+  EXPECT_EQ(server->RequestCount(likePath), 1u) << "putting it back sent nothing";
+  EXPECT_FALSE(bubble->goEmpathy->activeSelf());
+  EXPECT_EQ(row->verticalLayoutGroup->padding().bottom, 0);
+
+  // Tapped again, it goes through and closes the menu.
+  ASSERT_TRUE(Tap(like->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return Settled() && bubble->goEmpathy->activeSelf(); }));
+  EXPECT_EQ(bubble->lbEmpathy->text(), "1");
+  EXPECT_EQ(server->RequestCount(likePath), 2u);
+  EXPECT_EQ(board()->uiMoreManager->uiItem(), nullptr);
+  EXPECT_TRUE(board()->scvTalk->enabled());
+  EXPECT_TRUE(NothingHeld());
+}
+
+// A post of 351 characters is refused with the limit in its text; 350 go out.
+TEST_F(StudyTalkBoardTest, PostsAreLimitedTo350Characters) {
+  userNo = EnterAsMember("writer@example.com");
+  ASSERT_FALSE(userNo.empty());
+  ASSERT_TRUE(GiveProfile("Writer"));
+  ASSERT_TRUE(OpenBoard());
+  const std::string writePath = "/asp/Quendle/CommunityWrite";
+  std::string text;
+  for (int i = 0; i < 350; ++i) text += i % 2 ? "가" : "a";  // characters, not bytes, count
+  auto* input = board()->inpMessage.get();
+
+  input->SetText(text + "b");
+  ASSERT_TRUE(Tap(board()->btnSendMessage->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return AlertShown(); }));
+  EXPECT_EQ(AlertText(), Lt::text("NOTICE_CHARACTER", 350));
+  EXPECT_NE(AlertText().find("350"), std::string::npos);
+  ASSERT_TRUE(TapAlertYes());
+  EXPECT_EQ(server->RequestCount(writePath), 0u);
+  EXPECT_EQ(input->text(), text + "b") << "the text stays for the learner to shorten";
+
+  input->SetText(text);
+  ASSERT_TRUE(Tap(board()->btnSendMessage->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return Settled() && !board()->outItems().empty(); }));
+  EXPECT_EQ(server->RequestCount(writePath), 1u);
+  EXPECT_EQ(board()->outItems().back()->data()->contents, text);
+  EXPECT_EQ(input->text(), "");
+  EXPECT_TRUE(NothingHeld());
 }
 
 }  // namespace

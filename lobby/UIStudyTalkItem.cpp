@@ -36,6 +36,8 @@ void UIStudyTalkItem::SetData(UIStudyTalk* board, std::shared_ptr<StudyTalkData>
 
 void UIStudyTalkItem::ActiveDelteMessage(const std::string& key) {
   SetAlignment(engine::TextAnchor::UpperCenter);
+  // The like badge went with the bubble, and so does its room.
+  SetBottomPadding(0);
   if (lbDeleteMsg) lbDeleteMsg->SetText(Lt::text(key));
   if (goDelMessage) goDelMessage->SetActive(true);
   if (UIStudyTalk* board = _uiParent.get()) board->StartJumpToScroll(_state);

@@ -20,6 +20,7 @@
 #include "lobby/UIStudyTalkItem.h"
 #include "net/Ask.h"
 #include "net/packets/CommunityPackets.h"
+#include "platform/NativeMessages.h"
 #include "tests/e2e/GuestLobbyTest.h"
 
 namespace apptest {
@@ -130,6 +131,11 @@ class BoardLobbyTest : public GuestLobbyTest {
     return server->backend().community().Handle(r).body.find("\"code\":1000") != std::string::npos;
   }
   bool NothingHeld() { return !OverlayUp(); }
+  // The phone's picker answers with a path, as its plugin would.
+  void AnswerGallery(const std::string& path) {
+    platform::NativeMessages::Send("AOSManager", "OnComplete_LoadGallery", R"({"path":")" + path + R"("})");
+    StepFramesReal(3);
+  }
 };
 
 }  // namespace apptest

@@ -56,10 +56,6 @@ class StudyTalkTest : public apptest::BoardLobbyTest {
     return nullptr;
   }
   UIStudyTalkItem* LastRow() { return board()->outItems().empty() ? nullptr : board()->outItems().back().get(); }
-  void AnswerGallery(const std::string& path) {
-    platform::NativeMessages::Send("AOSManager", "OnComplete_LoadGallery", R"({"path":")" + path + R"("})");
-    StepFramesReal(3);
-  }
   // Taps the label's first link where it is drawn.
   bool TapLink(engine::Text* label) {
     engine::Canvas::ForceUpdateCanvases();
@@ -296,6 +292,7 @@ TEST_F(StudyTalkTest, TwoLearnersTalkOnTheBoardOfTheirBook) {
   ASSERT_TRUE(TapAlertYes());
   ASSERT_TRUE(StepUntilReal([&] { return Settled() && own->goDelMessage->activeSelf(); }));
   EXPECT_EQ(own->lbDeleteMsg->text(), Lt::text("HIDDEN_STUDY_TALK"));
+  EXPECT_EQ(own->verticalLayoutGroup->padding().bottom, 0) << "no room left for a badge that is gone";
   EXPECT_EQ(board()->lbToastMessage->text(), Lt::text("DELETE_STUDY_TALK"));
 
   // Closing turns the screen back; the shelf takes taps where it is drawn.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "devserver/ReplyRules.h"
+#include "engine/device/Screen.h"
 #include "lobby/UIStudyTalk.h"
 #include "lobby/UIStudyTalkItem.h"
 #include "lobby/UITalkGroup.h"
@@ -232,6 +235,53 @@ TEST_F(StudyTalkBoardTest, PostsAreLimitedTo350Characters) {
   EXPECT_EQ(server->RequestCount(writePath), 1u);
   EXPECT_EQ(board()->outItems().back()->data()->contents, text);
   EXPECT_EQ(input->text(), "");
+  EXPECT_TRUE(NothingHeld());
+}
+
+// Only a file that can be read goes out as a picture post.
+TEST_F(StudyTalkBoardTest, OnlyAReadablePictureFileIsPosted) {
+  userNo = EnterAsMember("snapper@example.com");
+  ASSERT_FALSE(userNo.empty());
+  ASSERT_TRUE(GiveProfile("Snapper"));
+  ASSERT_TRUE(OpenBoard());
+  const std::string writePath = "/asp/Quendle/CommunityWrite";
+  const std::string folder = (dataDir() / "pictures").string();
+  std::filesystem::create_directories(folder);
+  for (const std::string& path : {(dataDir() / "missing.png").string(), folder}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(Tap(board()->btnGallery->gameObject()));
+    AnswerGallery(path);
+    StepUntilReal([&] { return Settled(); });
+    EXPECT_EQ(server->RequestCount(writePath), 0u);
+    EXPECT_TRUE(board()->outItems().empty());
+  }
+  EXPECT_GE(log_->Count(engine::LogType::Warning), 2);
+  ASSERT_TRUE(Tap(board()->btnGallery->gameObject()));
+  AnswerGallery(WritePng("real.png", 12, 12));
+  ASSERT_TRUE(StepUntilReal([&] { return Settled() && !board()->outItems().empty(); }));
+  EXPECT_EQ(server->RequestCount(writePath), 1u);
+  EXPECT_TRUE(NothingHeld());
+}
+
+// A board closed while its first page is on its way shows nothing of it, and the screen is
+// landscape again.
+TEST_F(StudyTalkBoardTest, ClosingWhileAPageLoadsLeavesNothing) {
+  userNo = EnterAsMember("closer@example.com");
+  ASSERT_FALSE(userNo.empty());
+  ASSERT_TRUE(GiveProfile("Closer"));
+  SeedPosts(5);
+  server->DelayReplies(std::chrono::milliseconds(400), "/asp/Quendle/CommunityList", 2);
+  menu()->OpenCommunity(kCourse);
+  ASSERT_TRUE(StepUntilReal([&] { return board()->getProfile() && board()->isBusy(); }));
+  ASSERT_TRUE(engine::Screen::isPortrait());
+  board()->Close();
+  StepFramesReal(2);
+  EXPECT_EQ(engine::Screen::orientation(), engine::ScreenOrientation::LandscapeLeft);
+  EXPECT_EQ(board()->scaler->referenceResolution(), (engine::Vector2{1280, 720}));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+  while (std::chrono::steady_clock::now() < until) StepFramesReal(1);
+  EXPECT_TRUE(board()->outItems().empty());
+  EXPECT_TRUE(Shown().empty());
   EXPECT_TRUE(NothingHeld());
 }
 

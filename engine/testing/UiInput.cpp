@@ -58,9 +58,15 @@ bool Click(const GameObject* go) {
 
 bool ClickAt(Vector2 screenPoint) { return PressAt(screenPoint, nullptr); }
 
-bool ClickLink(const Text* label, int link) {
+bool ClickLink(const Text* label, std::string_view linkId) {
   auto* rt = label ? dynamic_cast<const RectTransform*>(label->gameObject()->transform()) : nullptr;
-  if (!rt || !label->gameObject()->activeInHierarchy()) {
+  int link = -1;
+  if (rt) {
+    const auto& links = label->linkInfo();
+    for (std::size_t i = 0; i < links.size() && link < 0; ++i)
+      if (links[i].id == linkId) link = static_cast<int>(i);
+  }
+  if (!rt || link < 0 || !label->gameObject()->activeInHierarchy()) {
     Step();
     return false;
   }

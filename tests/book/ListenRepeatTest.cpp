@@ -142,15 +142,6 @@ class ListenRepeatTest : public shelltest::ShellTest {
       if (p == intro->uiWordPopup.get()) ++n;
     return n;
   }
-  // Taps the sentence label's link to the word of that id.
-  bool TapWordLink(int wordId) {
-    engine::Text* label = intro->lbSentence.get();
-    const auto& links = label->linkInfo();
-    for (std::size_t i = 0; i < links.size(); ++i)
-      if (links[i].id == std::to_string(wordId)) return engine::testing::ClickLink(label, static_cast<int>(i));
-    ADD_FAILURE() << "no link to word " << wordId << " in " << label->text();
-    return false;
-  }
 
   Model* model = nullptr;
   TestBookPage* page = nullptr;
@@ -391,7 +382,7 @@ TEST_F(ListenRepeatTest, AWordLinkOpensThePopupOnceAlsoAfterTwoVisitsAndItsSound
     CloseByButton();
   }
   Open(Seconds(3));
-  ASSERT_TRUE(TapWordLink(7));
+  ASSERT_TRUE(engine::testing::ClickLink(intro->lbSentence.get(), "7")) << intro->lbSentence->text();
   UIActiWordPopup* popup = intro->uiWordPopup.get();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->gameObject()->activeSelf());
@@ -404,7 +395,7 @@ TEST_F(ListenRepeatTest, AWordLinkOpensThePopupOnceAlsoAfterTwoVisitsAndItsSound
   StepFrames(2);
   EXPECT_FALSE(popup->gameObject()->activeSelf());
   EXPECT_TRUE(intro->gameObject()->activeSelf()) << "the back key closes the popup first";
-  ASSERT_TRUE(TapWordLink(8));
+  ASSERT_TRUE(engine::testing::ClickLink(intro->lbSentence.get(), "8")) << intro->lbSentence->text();
   EXPECT_EQ(popup->data().text, "dog");
   EXPECT_EQ(WordPopupListings(), 1);
 }

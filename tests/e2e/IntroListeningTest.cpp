@@ -54,15 +54,6 @@ class IntroListeningTest : public apptest::GuestLobbyTest {
     for (UIPopup* p : UIPopup::openPopups()) n += p == intro->uiWordPopup.get();
     return n;
   }
-  // Taps the link of the current sentence to the word of that id.
-  bool TapWordLink(UIBookIntro* intro, int wordId) {
-    engine::Text* label = intro->lbSentence.get();
-    const auto& links = label->linkInfo();
-    for (std::size_t i = 0; i < links.size(); ++i)
-      if (links[i].id == std::to_string(wordId)) return engine::testing::ClickLink(label, static_cast<int>(i));
-    ADD_FAILURE() << "no link to word " << wordId << " in " << label->text();
-    return false;
-  }
   std::vector<int> ScoresOf(const std::string& type) const {
     std::vector<int> scores;
     for (const auto& r : server->backend().results().List())
@@ -92,7 +83,7 @@ TEST_F(IntroListeningTest, TheIntroPlaysToItsEndItsWordsOpenThePopupAndCompleteS
   // Paused, a word of the sentence opens the popup, and the back key closes only the popup.
   ASSERT_TRUE(Tap(intro->btnPlay->gameObject()));
   ASSERT_TRUE(intro->isPause());
-  ASSERT_TRUE(TapWordLink(intro, 1));
+  ASSERT_TRUE(engine::testing::ClickLink(intro->lbSentence.get(), "1")) << intro->lbSentence->text();
   UIActiWordPopup* popup = intro->uiWordPopup.get();
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->gameObject()->activeSelf());
@@ -135,7 +126,7 @@ TEST_F(IntroListeningTest, TheIntroPlaysToItsEndItsWordsOpenThePopupAndCompleteS
   ASSERT_NE(intro, nullptr);
   EXPECT_FALSE(intro->uiTutorial->gameObject()->activeSelf()) << "seen once";
   ASSERT_TRUE(Tap(intro->btnPlay->gameObject()));
-  ASSERT_TRUE(TapWordLink(intro, 9));
+  ASSERT_TRUE(engine::testing::ClickLink(intro->lbSentence.get(), "9")) << intro->lbSentence->text();
   EXPECT_EQ(popup->data().text, "little");
   EXPECT_EQ(PopupListings(intro), 1);
   engine::testing::PressBack();

@@ -5,6 +5,8 @@
 
 #include "account/UISetting.h"
 #include "app/HBBehaviour.h"
+#include "app/Model.h"
+#include "app/SaveData.h"
 #include "app/ScreenLoading.h"
 #include "app/SoundManager.h"
 #include "book/UIBookActivityResult.h"
@@ -66,6 +68,8 @@ class IntroListeningTest : public apptest::GuestLobbyTest {
 
 TEST_F(IntroListeningTest, TheIntroPlaysToItsEndItsWordsOpenThePopupAndCompleteSendsOneHundred) {
   ASSERT_TRUE(SignInAsGuest());
+  // This guest has not seen the intro's help yet.
+  Model::instance()->saveData()->tutorialData.Remove("VXITR");
   ASSERT_TRUE(Download(menu()->uiBookCoverList()[0].get()));
   UIBookUnitItem* row = OpenFirstUnit();
   ASSERT_NE(row, nullptr);

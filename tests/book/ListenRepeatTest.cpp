@@ -46,7 +46,8 @@ struct Line {
 };
 
 // The intro reply as the backend sends it, with the words "cat" (id 7) and "dog" (id 8).
-std::shared_ptr<SC_BookIntroInfo> IntroReply(const std::vector<Line>& lines, const std::string& sound = "sounds/unit.ogg") {
+std::shared_ptr<SC_BookIntroInfo> IntroReply(const std::vector<Line>& lines,
+                                             const std::string& sound = "sounds/unit.ogg") {
   std::string sentences;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i) sentences += ",";
@@ -54,9 +55,8 @@ std::shared_ptr<SC_BookIntroInfo> IntroReply(const std::vector<Line>& lines, con
                  std::to_string(static_cast<int>(lines[i].start * 1000)) + R"(,"end_time":)" +
                  std::to_string(static_cast<int>(lines[i].end * 1000)) + R"(,"image_url":")" + lines[i].image + R"("})";
   }
-  const std::string words =
-      R"([{"id":7,"text":"cat","mean_text":"고양이","same_text":["cat","cats"]},)"
-      R"({"id":8,"text":"dog","mean_text":"개","same_text":["dog"]}])";
+  const std::string words = R"([{"id":7,"text":"cat","mean_text":"고양이","same_text":["cat","cats"]},)"
+                            R"({"id":8,"text":"dog","mean_text":"개","same_text":["dog"]}])";
   return std::make_shared<SC_BookIntroInfo>(R"({"result":{"code":0,"message":"","data":{"sound_file":")" + sound +
                                             R"(","words":)" + words + R"(,"sentence":[)" + sentences + "]}}}");
 }
@@ -109,7 +109,9 @@ class ListenRepeatTest : public shelltest::ShellTest {
     UILnRActivity::ResetPool();
     ShellTest::TearDown();
   }
-  static std::filesystem::path BookDir() { return std::filesystem::path(Address::bookdataDir) / std::to_string(kCourse); }
+  static std::filesystem::path BookDir() {
+    return std::filesystem::path(Address::bookdataDir) / std::to_string(kCourse);
+  }
   static void WriteSound(double seconds) {
     std::filesystem::create_directories(BookDir() / "sounds");
     engine::testing::WriteToneOgg((BookDir() / "sounds" / "unit.ogg").string(), seconds);
@@ -189,7 +191,8 @@ TEST_F(ListenRepeatTest, SegmentsShareTheBarByDurationAndStartWhereTheEarlierOne
     }
     CloseByButton();
   }
-  EXPECT_NEAR(IntroReply({{"a", 0, 1}, {"b", 1, 3}, {"c", 3, 6}, {"d", 6, 10}})->sentenceList->at(3).startTime, 6.0f, 1e-6f);
+  EXPECT_NEAR(IntroReply({{"a", 0, 1}, {"b", 1, 3}, {"c", 3, 6}, {"d", 6, 10}})->sentenceList->at(3).startTime, 6.0f,
+              1e-6f);
 }
 
 TEST_F(ListenRepeatTest, SegmentsComeFromOneSharedPoolAndGoBackAtClose) {
@@ -468,7 +471,8 @@ TEST_F(ListenRepeatTest, UnderTheTutorialNothingPlaysUntilItClosesThenTheBannerA
   EXPECT_FALSE(intro->isPlay());
   EXPECT_FALSE(Channel().isPlaying());
   EXPECT_FALSE(intro->goInfo->gameObject()->activeSelf());
-  engine::Text* page0 = intro->uiTutorial->gameObject()->Find("pageParent/page0/lb_page0")->GetComponent<engine::Text>();
+  engine::Text* page0 =
+      intro->uiTutorial->gameObject()->Find("pageParent/page0/lb_page0")->GetComponent<engine::Text>();
   EXPECT_EQ(page0->text(), Lt::text("ACTIVITY_INFO_VXITR"));
   ASSERT_TRUE(engine::testing::Click(intro->uiTutorial->gameObject()->Find("btnClose")));
   SoundManager::WaitBookSounds();

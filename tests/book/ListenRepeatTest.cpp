@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "account/ButtonBinding.h"
 #include "app/HBBehaviour.h"
+#include "app/ScreenLoading.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
 #include "app/SoundManager.h"
@@ -13,9 +16,11 @@
 #include "book/activities/UIActiWordPopup.h"
 #include "book/activities/UIAudioActiSeekBarItem.h"
 #include "book/activities/UIBookIntro.h"
+#include "book/speech/UIRecorder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VirtualAudioDevice.h"
+#include "engine/audio/VirtualMicrophone.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Sprite.h"
 #include "engine/runtime/Engine.h"
@@ -426,6 +431,55 @@ TEST_F(ListenRepeatTest, TheRangeEndOfTheAudioServiceIsThisScreensUntilItCloses)
   CloseByButton();
   EXPECT_TRUE(SoundManager::instance()->OnStopRange.Empty());
   EXPECT_FALSE(Channel().isPlaying());
+}
+
+TEST_F(ListenRepeatTest, ARecordingEndsWithItsSentenceOrTheScreenAndDeliversNothing) {
+  WriteSound(3);
+  // A recorder and a record button as the speaking screens' templates give them.
+  engine::GameObject* recGo = MakeStretched("uiRecorder", intro->gameObject(), false);
+  UIRecorder* recorder = recGo->AddComponent<UIRecorder>();
+  recorder->SetData();
+  ASSERT_TRUE(recorder->isMic);
+  intro->uiRecorder = recorder;
+  engine::GameObject* recButton = MakeBox("btnRec", intro->gameObject(), {4, 4}, {30, 30});
+  engine::Ref<UICButton> btnRec(recButton->AddComponent<UICButton>());
+  BindButton(btnRec, static_cast<UILnRActivity*>(intro), &UILnRActivity::OnButton_btnRecord);
+  engine::VirtualMicrophone& mic = *engine::Engine::Get().audio().virtualMicrophone();
+  mic.SetAutoFeed(true);
+
+  const struct Case {
+    const char* name;
+    std::function<engine::GameObject*()> change;
+  } cases[] = {
+      {"a segment tap", [&] { return Segment(2)->gameObject(); }},
+      {"the next button", [&] { return intro->btnNext->gameObject(); }},
+      {"the previous button", [&] { return intro->btnPrev->gameObject(); }},
+      {"the close button", [&] { return intro->btnClose->gameObject(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QNProgress::Clear();
+    Open(Seconds(3));
+    ASSERT_TRUE(engine::testing::Click(intro->btnNext->gameObject())) << "on the second sentence";
+    ASSERT_TRUE(engine::testing::Click(recButton));
+    StepSeconds(0.3);
+    ASSERT_TRUE(recorder->stopRec().IsRunning());
+    ASSERT_TRUE(mic.IsRecording(""));
+    ASSERT_TRUE(engine::testing::Click(c.change()));
+    EXPECT_FALSE(recorder->stopRec().IsRunning());
+    EXPECT_FALSE(mic.IsRecording(""));
+    EXPECT_EQ(HBBehaviour::screenLoading()->refCount(), 0) << "no blocker left";
+    // The next press starts a new take instead of delivering the abandoned one.
+    if (intro->gameObject()->activeSelf()) {
+      ASSERT_TRUE(engine::testing::Click(recButton));
+      StepFrames(2);
+      EXPECT_TRUE(recorder->stopRec().IsRunning());
+      ASSERT_TRUE(engine::testing::Click(intro->btnClose->gameObject()));
+      EXPECT_FALSE(recorder->stopRec().IsRunning());
+    }
+    StepFrames(2);
+  }
+  EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
 }
 
 TEST_F(ListenRepeatTest, NoSentencesCloseTheScreenWithTheEmptyContentNotice) {

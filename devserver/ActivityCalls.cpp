@@ -106,7 +106,9 @@ Value WordRow(const SampleCourse& course, const SampleUnit& unit, std::size_t in
   w.Set("image_file", Str(word.image));
   w.Set("media_file", Str(word.sound));
   w.Set("mod_date", Str(course.resDate));
+  // The written forms of the word, its own first: the sentence links are made from them.
   Value same = Value::NewArray();
+  same.Add(Str(word.text));
   for (const std::string& form : word.sameText) same.Add(Str(form));
   w.Set("same_text", std::move(same));
   return w;

@@ -147,7 +147,7 @@ TEST_F(ActivityCallsTest, ContentIsShapedAsTheAppReadsIt) {
 
   JSONObject words = Data("vexmoor/word_flash", "course_id=101&unit_no=1&activity_id=12&lang_code=ko");
   JSONObject hen = *(*words.GetArray("word_list"))[0].Obj();
-  EXPECT_EQ(hen.GetArray("same_text")->ToString(), R"(["hens"])");
+  EXPECT_EQ(hen.GetArray("same_text")->ToString(), R"(["hen","hens"])") << "its own text first";
   EXPECT_EQ(hen.GetStr("example"), "Pip is a little hen.");
 }
 

@@ -215,7 +215,7 @@ TEST_F(SpeakingActivitiesTest, GapFillSpokenSentenceBySentenceRevealsEachTextAnd
   ExpectNothingHeld();
 }
 
-TEST_F(SpeakingActivitiesTest, ShadowingWithTheTextHiddenResumesAtTheThirdSentenceWithTheTextShown) {
+TEST_F(SpeakingActivitiesTest, ShadowingWithTheTextHiddenResumesAtTheThirdSentenceWithTheTextShownAndScoresThisVisit) {
   ASSERT_TRUE(Start());
   UIBookUnitItem* row = OpenUnit(3);
   ASSERT_NE(row, nullptr);
@@ -254,11 +254,26 @@ TEST_F(SpeakingActivitiesTest, ShadowingWithTheTextHiddenResumesAtTheThirdSenten
     EXPECT_EQ(shadow->outAudioList()[static_cast<std::size_t>(i)]->color(), UIAudioActiSeekBarItem::ColListened);
   ASSERT_TRUE(StepUntilReal([] { return SoundManager::instance()->isRangePlaying(); }));
   EXPECT_GE(SoundManager::instance()->soundSource().time(), 2.0f) << "the third sentence plays";
-  ASSERT_TRUE(WaitForTake(shadow));
-  EXPECT_EQ(shadow->curIdx(), 2);
+
+  // The rest of the run: Complete takes the next button's place on the last page, and the score
+  // counts this visit's three pages of five.
+  for (int i = 2; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(WaitForTake(shadow));
+    EXPECT_EQ(shadow->curIdx(), i);
+    ASSERT_TRUE(RecordSaying(shadow, shadow->curSentence()->text));
+    EXPECT_EQ(shadow->btnComplete->gameObject()->activeSelf(), i == 4);
+    EXPECT_EQ(shadow->btnNext->gameObject()->activeSelf(), i != 4);
+    if (i < 4) ASSERT_TRUE(Tap(shadow->btnNext->gameObject()));
+  }
+  ASSERT_TRUE(Tap(shadow->btnComplete->gameObject()));
+  UIBookActivityResult* result = page()->uiActiResult.get();
+  ASSERT_TRUE(StepUntilReal([&] { return result->isShown() && !OverlayUp(); }));
+  EXPECT_FALSE(shadow->gameObject()->activeSelf());
+  EXPECT_EQ(ScoresOf("VXSHD"), (std::vector<int>{60}));
   engine::testing::PressBack();
   StepFramesReal(2);
-  EXPECT_FALSE(shadow->gameObject()->activeSelf());
+  EXPECT_FALSE(result->isShown());
   ExpectNothingHeld();
 }
 

@@ -31,6 +31,8 @@
 #include "book/HBVideoPlayer.h"
 #include "book/activities/UIAudioActiSeekBarItem.h"
 #include "book/activities/UIBookIntro.h"
+#include "book/activities/UIGapFil.h"
+#include "book/activities/UIShadowing.h"
 #include "book/activities/UIBookVideo.h"
 #include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
@@ -162,6 +164,8 @@ void RegisterAppComponents() {
     // The listen-and-repeat screens.
     ComponentRegistry::Register<UIAudioActiSeekBarItem>();
     ComponentRegistry::Register<UIBookIntro>();
+    ComponentRegistry::Register<UIGapFil>();
+    ComponentRegistry::Register<UIShadowing>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

@@ -16,8 +16,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources
 SHEET = os.path.join(ROOT, "CommonAtlas.png")
 INDEX = os.path.join(ROOT, "CommonAtlas.atlas.json")
 CELL = 96
-SPRITES = {"ic_m": (0, 64), "ic_w": (CELL, 64)}  # top-left corners in the sheet
-WIDTH, HEIGHT = 256, 64 + CELL
+SPRITES = {"ic_m": (0, 96), "ic_w": (CELL, 96)}  # top-left corners in the sheet
+WIDTH, HEIGHT = 256, 96 + CELL
 
 
 def read_png(path):

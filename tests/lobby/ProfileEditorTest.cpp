@@ -418,4 +418,34 @@ TEST_F(ProfileEditorTest, ThePicturePopupFitsEachPictureAndKeepsTheLastOne) {
 
 }
 
+
+// A picture whose server never answers gives the input back after the fetch's time limit, and
+// is fetched again when it is opened again.
+TEST_F(ProfileEditorTest, AStalledPictureLetsGoOfTheInputAfterFifteenSeconds) {
+  SignIn("patient@example.com");
+  server->backend().community().Seed(101, 1, 1, 0);
+  auto list = Call<SC_CommunityList>(std::make_shared<CS_CommunityList>(1, 101, 10));
+  ASSERT_TRUE(list && list->datas && !list->datas->empty());
+  const StudyTalkData& post = list->datas->front();
+  const std::string picturePath = post.fileUrl.substr(post.fileUrl.find("/asp/"));
+  server->DelayReplies(std::chrono::seconds(60), picturePath);
+
+  auto* popup = HBBehaviour::SpawnObj<UIPicturePopup>(HBBehaviour::LoadTemplate("Prefabs/UIPicturePopup"), sceneCanvas());
+  popup->gameObject()->SetActive(false);
+  popup->SetData();
+  const auto started = std::chrono::steady_clock::now();
+  popup->Open(post.boardSeq, post.fileUrl, false);
+  ASSERT_FALSE(Idle());
+  ASSERT_TRUE(StepUntilReal([&] { return Idle(); }, 40)) << "the blocker is still held";
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_GE(waited, ImageCache::kFetchTimeout - 0.5) << "it gave up before the server had its time";
+  EXPECT_LT(waited, ImageCache::kFetchTimeout + 10) << "it waited for the server far beyond its limit";
+  EXPECT_EQ(popup->seq(), 0);
+
+  popup->Open(post.boardSeq, post.fileUrl, false);
+  ASSERT_TRUE(StepUntilReal([&] { return Idle() && popup->imgPicture->color().a == 1; }));
+  EXPECT_EQ(server->RequestCount(picturePath), 2u);
+  EXPECT_TRUE(popup->imgPicture->sprite());
+}
+
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(ProfileEditorTest, ConfirmSendsWhatTheEditorShows) {
     bool closed;
     std::function<void(UIProfile*)> check = nullptr;  // what else the editor must show
   };
-  const std::string wideArg = wide.string(), brokenArg = broken.string();
+  const std::string wideArg = wide.string(), brokenArg = broken.string(), folderArg = dataDir().string();
   const Case cases[] = {
       {"a first profile with the woman picture", std::nullopt, false,
        {{Act::Type, "Mina"}, {Act::TapWoman, ""}, {Act::Enter, ""}}, 2, "Mina", false, true},
@@ -209,6 +209,8 @@ TEST_F(ProfileEditorTest, ConfirmSendsWhatTheEditorShows) {
          EXPECT_FALSE(e->imgProfile->gameObject()->activeSelf());
          EXPECT_TRUE(e->tglDefMan->isOn());
        }},
+      {"a folder from the picker is no picture", ProfileState::Def_woman, false,
+       {{Act::TapCustom, ""}, {Act::Pick, folderArg}, {Act::Enter, ""}}, 1, "Mina", false, true},
       {"custom without a picture and the same nickname closes", ProfileState::Def_man, false,
        {{Act::TapCustom, ""}, {Act::Pick, ""}, {Act::Enter, ""}}, std::nullopt, "", false, true},
       {"custom without a picture keeps the server's", ProfileState::Def_man, false,
@@ -446,6 +448,37 @@ TEST_F(ProfileEditorTest, AStalledPictureLetsGoOfTheInputAfterFifteenSeconds) {
   ASSERT_TRUE(StepUntilReal([&] { return Idle() && popup->imgPicture->color().a == 1; }));
   EXPECT_EQ(server->RequestCount(picturePath), 2u);
   EXPECT_TRUE(popup->imgPicture->sprite());
+}
+
+
+// The two upload calls without a picture still travel as multipart forms (with no parts), their
+// text in the query, and the backend takes them.
+TEST_F(ProfileEditorTest, UploadsWithoutAPictureAreEmptyForms) {
+  SignIn("poster@example.com");
+  const std::string nick = "김&=+ %";
+  auto set = Call<SC_SetProfile>(std::make_shared<CS_SetProfile>(ProfileState::Def_woman, "", nick));
+  ASSERT_TRUE(set);
+  EXPECT_EQ(set->nick, nick);
+  auto kept = Call<SC_SetProfile>(std::make_shared<CS_SetProfile>(ProfileState::NotChange, "", nick + "2"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->state, ProfileState::Def_woman);
+
+  const std::string text = "see www.example.com <b>hi</b> & 100% +1";
+  auto written = Call<SC_CommunityWrite>(std::make_shared<CS_CommunityWrite>(101, text, "", 0));
+  ASSERT_TRUE(written);
+  EXPECT_GT(written->boardSeq, 0);
+
+  for (const char* path : {"/asp/Quendle/SetProfile", "/asp/Quendle/CommunityWrite"}) {
+    auto sent = server->LastRequest(path);
+    ASSERT_TRUE(sent) << path;
+    EXPECT_EQ(sent->Header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u) << path;
+  }
+  auto list = Call<SC_CommunityList>(std::make_shared<CS_CommunityList>(1, 101, 10));
+  ASSERT_TRUE(list && list->datas);
+  ASSERT_EQ(list->datas->size(), 1u);
+  EXPECT_EQ(list->datas->front().contents, text);
+  EXPECT_EQ(list->datas->front().boardSeq, written->boardSeq);
+  EXPECT_EQ(list->datas->front().userName, nick + "2");
 }
 
 }  // namespace

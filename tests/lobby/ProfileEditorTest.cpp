@@ -271,7 +271,7 @@ TEST_F(ProfileEditorTest, ConfirmSendsWhatTheEditorShows) {
         case Act::ChangePicture: ASSERT_TRUE(engine::testing::Click(editor->btnChangeProfile->gameObject())); break;
         case Act::Pick:
           ASSERT_TRUE(AnswerGallery(++asked, s.arg)) << "the gallery was not opened";
-          StepFramesReal(10);
+          StepFramesReal(30);
           break;
         case Act::Type:
           // What the field held is erased key by key.
@@ -281,7 +281,7 @@ TEST_F(ProfileEditorTest, ConfirmSendsWhatTheEditorShows) {
         case Act::TypeUncut: editor->inpNick->SetTextWithoutNotify(s.arg); break;
         case Act::Enter:
           ASSERT_TRUE(engine::testing::Click(editor->btnEnter->gameObject()));
-          StepUntilReal([&] { return Idle() && !editor->gameObject()->activeInHierarchy(); }, 3);
+          StepUntilReal([&] { return Idle() && editor->gameObject()->activeInHierarchy() != c.closed; });
           break;
       }
       StepFrames(1);

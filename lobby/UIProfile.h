@@ -72,9 +72,6 @@ class UIProfile : public UIPopup {
   // 138 x 138 when a side is zero.
   static engine::Vector2 FitProfileSize(engine::Vector2 sprite);
 
-  ProfileState state() const { return _state; }
-  const std::string& file() const { return _file; }
-
  private:
   engine::Routine CoEnter();
   engine::Routine LoadPicked(std::string path);

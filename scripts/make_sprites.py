@@ -4,12 +4,16 @@
 
 The sheet's existing pixels are kept as they are; only the two pictures' cells are drawn (with
 4 x 4 supersampling). Run it again after changing a recipe; the output is deterministic.
+
+With --picture PATH it writes instead a landscape photo stand-in there, the picture that the
+desktop's camera and gallery hand the app (scripts/run).
 """
 
 import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Atlas")
@@ -124,7 +128,27 @@ def draw(rows, left, top, colour):
                 row[i:i + 4] = b"\x00\x00\x00\x00"
 
 
+def write_picture(path):
+    w, h = 480, 320
+    rows = []
+    for y in range(h):
+        row = bytearray()
+        for x in range(w):
+            t = y / h
+            c = (int(120 + 100 * t), int(180 + 50 * t), 245)  # the sky
+            if (x - 360) ** 2 + (y - 80) ** 2 < 40 ** 2:
+                c = (255, 214, 90)  # the sun
+            if y > 220 + 30 * math.sin(x / 60):
+                c = (96, 170, 90)  # the hills
+            row += bytes(c) + b"\xff"
+        rows.append(row)
+    write_png(path, w, h, rows)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--picture":
+        write_picture(sys.argv[2])
+        return
     w, h, old = read_png(SHEET)
     rows = [bytearray(WIDTH * 4) for _ in range(HEIGHT)]
     for y in range(min(h, HEIGHT)):

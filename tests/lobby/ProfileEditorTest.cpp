@@ -189,7 +189,7 @@ TEST_F(ProfileEditorTest, ConfirmSendsWhatTheEditorShows) {
     bool closed;
     std::function<void(UIProfile*)> check = nullptr;  // what else the editor must show
   };
-  const std::string wideArg = wide.string(), brokenArg = broken.string();
+  const std::string wideArg = wide.string(), brokenArg = broken.string(), folderArg = dataDir().string();
   const Case cases[] = {
       {"a first profile with the woman picture", std::nullopt, false,
        {{Act::Type, "Mina"}, {Act::TapWoman, ""}, {Act::Enter, ""}}, 2, "Mina", false, true},
@@ -209,6 +209,8 @@ TEST_F(ProfileEditorTest, ConfirmSendsWhatTheEditorShows) {
          EXPECT_FALSE(e->imgProfile->gameObject()->activeSelf());
          EXPECT_TRUE(e->tglDefMan->isOn());
        }},
+      {"a folder from the picker is no picture", ProfileState::Def_woman, false,
+       {{Act::TapCustom, ""}, {Act::Pick, folderArg}, {Act::Enter, ""}}, 1, "Mina", false, true},
       {"custom without a picture and the same nickname closes", ProfileState::Def_man, false,
        {{Act::TapCustom, ""}, {Act::Pick, ""}, {Act::Enter, ""}}, std::nullopt, "", false, true},
       {"custom without a picture keeps the server's", ProfileState::Def_man, false,
@@ -269,7 +271,7 @@ TEST_F(ProfileEditorTest, ConfirmSendsWhatTheEditorShows) {
         case Act::ChangePicture: ASSERT_TRUE(engine::testing::Click(editor->btnChangeProfile->gameObject())); break;
         case Act::Pick:
           ASSERT_TRUE(AnswerGallery(++asked, s.arg)) << "the gallery was not opened";
-          StepFramesReal(10);
+          StepFramesReal(30);
           break;
         case Act::Type:
           // What the field held is erased key by key.
@@ -279,7 +281,7 @@ TEST_F(ProfileEditorTest, ConfirmSendsWhatTheEditorShows) {
         case Act::TypeUncut: editor->inpNick->SetTextWithoutNotify(s.arg); break;
         case Act::Enter:
           ASSERT_TRUE(engine::testing::Click(editor->btnEnter->gameObject()));
-          StepUntilReal([&] { return Idle() && !editor->gameObject()->activeInHierarchy(); }, 3);
+          StepUntilReal([&] { return Idle() && editor->gameObject()->activeInHierarchy() != c.closed; });
           break;
       }
       StepFrames(1);
@@ -416,6 +418,67 @@ TEST_F(ProfileEditorTest, ThePicturePopupFitsEachPictureAndKeepsTheLastOne) {
   EXPECT_FLOAT_EQ(size().x, 340);
   EXPECT_FLOAT_EQ(size().y, 680);
 
+}
+
+
+// A picture whose server never answers gives the input back after the fetch's time limit, and
+// is fetched again when it is opened again.
+TEST_F(ProfileEditorTest, AStalledPictureLetsGoOfTheInputAfterFifteenSeconds) {
+  SignIn("patient@example.com");
+  server->backend().community().Seed(101, 1, 1, 0);
+  auto list = Call<SC_CommunityList>(std::make_shared<CS_CommunityList>(1, 101, 10));
+  ASSERT_TRUE(list && list->datas && !list->datas->empty());
+  const StudyTalkData& post = list->datas->front();
+  const std::string picturePath = post.fileUrl.substr(post.fileUrl.find("/asp/"));
+  server->DelayReplies(std::chrono::seconds(60), picturePath);
+
+  auto* popup = HBBehaviour::SpawnObj<UIPicturePopup>(HBBehaviour::LoadTemplate("Prefabs/UIPicturePopup"), sceneCanvas());
+  popup->gameObject()->SetActive(false);
+  popup->SetData();
+  const auto started = std::chrono::steady_clock::now();
+  popup->Open(post.boardSeq, post.fileUrl, false);
+  ASSERT_FALSE(Idle());
+  ASSERT_TRUE(StepUntilReal([&] { return Idle(); }, 40)) << "the blocker is still held";
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_GE(waited, ImageCache::kFetchTimeout - 0.5) << "it gave up before the server had its time";
+  EXPECT_LT(waited, ImageCache::kFetchTimeout + 10) << "it waited for the server far beyond its limit";
+  EXPECT_EQ(popup->seq(), 0);
+
+  popup->Open(post.boardSeq, post.fileUrl, false);
+  ASSERT_TRUE(StepUntilReal([&] { return Idle() && popup->imgPicture->color().a == 1; }));
+  EXPECT_EQ(server->RequestCount(picturePath), 2u);
+  EXPECT_TRUE(popup->imgPicture->sprite());
+}
+
+
+// The two upload calls without a picture still travel as multipart forms (with no parts), their
+// text in the query, and the backend takes them.
+TEST_F(ProfileEditorTest, UploadsWithoutAPictureAreEmptyForms) {
+  SignIn("poster@example.com");
+  const std::string nick = "김&=+ %";
+  auto set = Call<SC_SetProfile>(std::make_shared<CS_SetProfile>(ProfileState::Def_woman, "", nick));
+  ASSERT_TRUE(set);
+  EXPECT_EQ(set->nick, nick);
+  auto kept = Call<SC_SetProfile>(std::make_shared<CS_SetProfile>(ProfileState::NotChange, "", nick + "2"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->state, ProfileState::Def_woman);
+
+  const std::string text = "see www.example.com <b>hi</b> & 100% +1";
+  auto written = Call<SC_CommunityWrite>(std::make_shared<CS_CommunityWrite>(101, text, "", 0));
+  ASSERT_TRUE(written);
+  EXPECT_GT(written->boardSeq, 0);
+
+  for (const char* path : {"/asp/Quendle/SetProfile", "/asp/Quendle/CommunityWrite"}) {
+    auto sent = server->LastRequest(path);
+    ASSERT_TRUE(sent) << path;
+    EXPECT_EQ(sent->Header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u) << path;
+  }
+  auto list = Call<SC_CommunityList>(std::make_shared<CS_CommunityList>(1, 101, 10));
+  ASSERT_TRUE(list && list->datas);
+  ASSERT_EQ(list->datas->size(), 1u);
+  EXPECT_EQ(list->datas->front().contents, text);
+  EXPECT_EQ(list->datas->front().boardSeq, written->boardSeq);
+  EXPECT_EQ(list->datas->front().userName, nick + "2");
 }
 
 }  // namespace

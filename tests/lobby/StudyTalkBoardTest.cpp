@@ -108,11 +108,6 @@ void Dismiss(StudyTalkBoardTest& t) {
 // where the list rests and which page the next pull-down asks for.
 TEST_F(StudyTalkBoardTest, PagingKeepsTheNewestAndUndoesWhatFailed) {
   const std::vector<Case> cases = {
-      {"an empty board asks for its first page again",
-       nullptr,
-       {{"open", nullptr, 0, 0, 0},
-        {"pull on nothing", PullStep, 0, 0, 0},
-        {"three posts arrive, pull", [](StudyTalkBoardTest& t) { t.SeedPosts(3); t.PullDown(); }, 1, 3, 1}}},
       {"pull-downs grow the board, a refresh brings it back to ten",
        [](StudyTalkBoardTest& t) { t.SeedPosts(25); },
        {{"open", nullptr, 16, 25, 1, At::Bottom},
@@ -130,6 +125,11 @@ TEST_F(StudyTalkBoardTest, PagingKeepsTheNewestAndUndoesWhatFailed) {
            ASSERT_TRUE(t.Tap(t.board()->btnUpdateCommunity->gameObject()));
            Dismiss(t);
          }, 6, 25, 1}}},
+      {"an empty board asks for its first page again (a pull-down of an earlier opening is forgotten)",
+       nullptr,
+       {{"open", nullptr, 0, 0, 0},
+        {"pull on nothing", PullStep, 0, 0, 0},
+        {"three posts arrive, pull", [](StudyTalkBoardTest& t) { t.SeedPosts(3); t.PullDown(); }, 1, 3, 1}}},
       {"posts that slid onto the next page are not shown twice",
        [](StudyTalkBoardTest& t) { t.SeedPosts(25); },
        {{"open", nullptr, 16, 25, 1},

@@ -200,7 +200,7 @@ TEST_F(StudyTalkTest, TwoLearnersTalkOnTheBoardOfTheirBook) {
   ASSERT_TRUE(SignInOnLoginPage("talker.b@example.com", kPassword));
   ASSERT_TRUE(OpenBoardFromShelf());
   ASSERT_TRUE(StepUntilReal([&] { return Shows(editor()) && !OverlayUp(); }));
-  ASSERT_TRUE(TypeIn(editor()->inpNick.get(), "Bee"));
+  ASSERT_TRUE(TypeIn(editor()->inpNick.get(), "<i>Bee</i>"));
   ASSERT_TRUE(Tap(editor()->tglCustom->gameObject()));
   AnswerGallery(WritePng("bee.png", 30, 30));
   ASSERT_TRUE(StepUntilReal([&] { return !OverlayUp(); }));
@@ -279,6 +279,11 @@ TEST_F(StudyTalkTest, TwoLearnersTalkOnTheBoardOfTheirBook) {
   ASSERT_TRUE(OpenBoardFromShelf());
   ASSERT_TRUE(StepUntilReal([&] { return board()->loaded() && Settled(); }));
   StepFramesReal(3);
+  // B's answer, on A's board, shows B's nickname as typed.
+  UIStudyTalkItem* answerOnA = LastRow();
+  ASSERT_TRUE(answerOnA && answerOnA->data()->isReply);
+  EXPECT_EQ(answerOnA->curGroup()->lbName->parsedText().PlainTextUtf8(), "<i>Bee</i>");
+  EXPECT_EQ(answerOnA->curGroup()->lbTargetMsg->parsedText().PlainTextUtf8(), kTyped);
   UIStudyTalkItem* own = Row(textSeq);
   ASSERT_TRUE(own);
   ASSERT_EQ(own->curGroup(), own->uiMine.get());

@@ -235,6 +235,22 @@ TEST_F(StudyTalkBoardTest, PostsAreLimitedTo350Characters) {
   EXPECT_EQ(server->RequestCount(writePath), 1u);
   EXPECT_EQ(board()->outItems().back()->data()->contents, text);
   EXPECT_EQ(input->text(), "");
+
+  // An answer to it quotes one line of it, cut three characters short, with "...".
+  const std::shared_ptr<StudyTalkData> longPost = board()->outItems().back()->data();
+  board()->StartRoutine(UIStudyTalk::CoSendMessage(engine::Ref<UIStudyTalk>(board()), longPost, "short answer"));
+  ASSERT_TRUE(StepUntilReal([&] { return Settled() && board()->outItems().back()->data()->isReply; }));
+  UITalkGroup* answer = board()->outItems().back()->curGroup();
+  ASSERT_TRUE(StepUntilReal([&] { return !answer->isQuoteRunning(); }));
+  StepFramesReal(2);
+  const std::string quote = answer->lbTargetMsg->text();
+  ASSERT_GT(quote.size(), 3u);
+  EXPECT_EQ(quote.substr(quote.size() - 3), "...");
+  const std::string kept = quote.substr(0, quote.size() - 3);
+  EXPECT_EQ(text.rfind(kept, 0), 0u) << "the quote keeps the start of the post: " << quote;
+  EXPECT_LT(kept.size(), text.size());
+  EXPECT_EQ(answer->lbTargetMsg->layout().lines().size(), 1u);
+  EXPECT_EQ(longPost->contents, text) << "answering leaves the post as it was";
   EXPECT_TRUE(NothingHeld());
 }
 

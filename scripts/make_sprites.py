@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the board's two default profile pictures, "ic_m" and "ic_w", into the common atlas
-(resources/Atlas/CommonAtlas.png) below the sprites already there, and lists them in its index.
+(resources/Atlas/CommonAtlas.png) to the right of the sprites already there, and lists them in
+its index.
 
 The sheet's existing pixels are kept as they are; only the two pictures' cells are drawn (with
 4 x 4 supersampling). Run it again after changing a recipe; the output is deterministic.
@@ -20,8 +21,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources
 SHEET = os.path.join(ROOT, "CommonAtlas.png")
 INDEX = os.path.join(ROOT, "CommonAtlas.atlas.json")
 CELL = 96
-SPRITES = {"ic_m": (0, 96), "ic_w": (CELL, 96)}  # top-left corners in the sheet
-WIDTH, HEIGHT = 256, 96 + CELL
+LEFT = 128  # the sheet's other sprites lie left of this
+SPRITES = {"ic_m": (LEFT, 0), "ic_w": (LEFT + CELL, 0)}  # top-left corners in the sheet
 
 
 def read_png(path):
@@ -150,13 +151,14 @@ def main():
         write_picture(sys.argv[2])
         return
     w, h, old = read_png(SHEET)
-    rows = [bytearray(WIDTH * 4) for _ in range(HEIGHT)]
-    for y in range(min(h, HEIGHT)):
+    width, height = max(w, LEFT + 2 * CELL), max(h, CELL)
+    rows = [bytearray(width * 4) for _ in range(height)]
+    for y in range(h):
         # Pixels outside the pictures' cells are the sheet's own.
-        rows[y][:min(w, WIDTH) * 4] = old[y][:min(w, WIDTH) * 4]
+        rows[y][:w * 4] = old[y]
     for name, (x, y) in SPRITES.items():
         draw(rows, x, y, avatar(name == "ic_w"))
-    write_png(SHEET, WIDTH, HEIGHT, rows)
+    write_png(SHEET, width, height, rows)
 
     # The index keeps its own lines; the pictures' entries are added once.
     text = open(INDEX).read()

@@ -28,6 +28,10 @@
 #include "book/activities/UIBookQuiz.h"
 #include "book/activities/UISummary.h"
 #include "book/activities/UIUnscramble.h"
+#include "book/activities/UIRPChange.h"
+#include "book/activities/UIRoleItemBox.h"
+#include "book/activities/UIRolePlaying.h"
+#include "book/activities/UISequenceTelling.h"
 #include "book/HBVideoPlayer.h"
 #include "book/activities/UIBookVideo.h"
 #include "book/VideoLoading.h"
@@ -135,6 +139,17 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UISummary>();
     ComponentRegistry::Register<UIBookQuizExample>();
     ComponentRegistry::Register<UIBookQuiz>();
+    // Sequence telling and role play.
+    ComponentRegistry::Register<UISequenceTelling>();
+    ComponentRegistry::Register<UIRPItem>();
+    ComponentRegistry::Register<UIRolePlaying>();
+    ComponentRegistry::Register<UIRoleSelectItem>();
+    ComponentRegistry::Register<UIRoleItemBox>();
+    ComponentRegistry::Register<UIRolePlayingResult>();
+    ComponentRegistry::Register<UIRoleActorItem>();
+    ComponentRegistry::Register<UIRoleActorSelector>();
+    ComponentRegistry::Register<UIRPChangeItem>();
+    ComponentRegistry::Register<UIRPChange>();
     // The word activities.
     ComponentRegistry::Register<UIActiWordPopup>();
     ComponentRegistry::Register<UIRecorder>();

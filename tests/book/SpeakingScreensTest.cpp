@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,586 +14,373 @@
 #include "app/ScreenLoading.h"
 #include "app/SoundManager.h"
 #include "book/QNProgress.h"
-#include "book/activities/UIRPChange.h"
-#include "book/activities/UIRoleItemBox.h"
-#include "book/activities/UIRolePlaying.h"
-#include "book/activities/UISequenceTelling.h"
+#include "book/activities/UIAudioActiSeekBarItem.h"
+#include "book/activities/UIGapFil.h"
+#include "book/activities/UIShadowing.h"
 #include "book/speech/UIRecorder.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/Microphone.h"
 #include "engine/audio/VirtualMicrophone.h"
-#include "engine/gui/Image.h"
-#include "engine/gui/RectTransform.h"
-#include "engine/gui/Slider.h"
-#include "engine/gui/Text.h"
-#include "engine/gui/Toggle.h"
-#include "engine/runtime/Engine.h"
+#include "engine/gui/Sprite.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Time.h"
-#include "engine/scene/ResourceCheck.h"
-#include "engine/scene/Resources.h"
-#include "engine/testing/Files.h"
 #include "engine/testing/UiInput.h"
 #include "net/Address.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
 #include "tests/book/TestBookPage.h"
+#include "tests/e2e/SpeechFeed.h"
 #include "tests/support/ShellTest.h"
 #include "tests/support/ToneFiles.h"
-#include "ui/Alert.h"
-#include "ui/Lt.h"
-#include "ui/TutorialPager.h"
 
 namespace {
 
-std::string Reply(const std::string& data) { return R"({"result":{"code":0,"message":"","data":)" + data + "}}"; }
+constexpr int kCourse = 31;
+constexpr int kUnit = 3;
+constexpr int kGapEntry = 31;
+constexpr int kShadowEntry = 32;
 
-// One dialogue line as the second host sends it, times in milliseconds as texts.
-struct Line {
-  Line(std::string p, int s = 0, int e = 1000, std::string snd = "")
-      : part(std::move(p)), start(s), end(e), sound(std::move(snd)) {}
-  std::string part;
-  int start, end;
-  std::string sound;  // empty: "sounds/<part><n>.ogg" of its place
-};
+// The content of a gap-fill or shadowing reply: one-second sentences back to back.
+template <class Reply>
+std::shared_ptr<Reply> Sentences(const std::vector<std::string>& texts) {
+  std::string list;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i) list += ",";
+    list += R"({"id":)" + std::to_string(i + 1) + R"(,"text":")" + texts[i] + R"(","start_time":)" +
+            std::to_string(i * 1000) + R"(,"end_time":)" + std::to_string((i + 1) * 1000) + "}";
+  }
+  return std::make_shared<Reply>(R"({"result":{"code":0,"message":"","data":{"sound_file":"sounds/unit.ogg",)"
+                                 R"("words":[],"sentence":[)" +
+                                 list + "]}}}");
+}
 
-// The speaking screens from their templates, for unit 3 of course 31, whose book folder holds
-// the sounds the lines name.
+// What the learner says: a ramp that tells every sample's place in the take.
+std::vector<float> Ramp(std::size_t n) {
+  std::vector<float> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<float>((i % 991) + 1) / 1000.0f;
+  return v;
+}
+
+// The real gap-fill and shadowing templates opened from a book page, the unit's sound a real
+// Ogg file in the book folder, the virtual microphone fed as the learner speaks.
 class SpeakingScreensTest : public shelltest::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     StartInLogin();
     QNProgress::Clear();
+    UILnRActivity::ResetPool();
     model = engine::GameObject::Create("Model")->AddComponent<Model>();
     model->SetUser(SC_Login());
-    // The first-run help is a test of its own.
-    if (SaveData* save = model->saveData()) {
-      save->tutorialData.SetBool("VXST", true);
-      save->tutorialData.SetBool("FNP", true);
-    }
-    data = std::make_unique<engine::testing::TempFolder>("quendle-speaking");
-    Address::bookdataDir = data->path().string();
-    std::filesystem::create_directories(data->path() / "31" / "sounds");
+    model->saveData()->tutorialData.SetBool("VXGF", true);
+    model->saveData()->tutorialData.SetBool("VXSHD", true);
     page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<TestBookPage>();
-    auto book = std::make_shared<BookInfo>();
-    book->courseId = 31;
-    BookUnit unit;
-    unit.bookId = 31;
-    unit.id = 3;
-    unit.name = "Unit 3";
-    for (auto [id, type] : {std::pair{31, BookActiType::VXST}, {32, BookActiType::VXRP}}) {
-      BookActiInfo e;
-      e.id = id;
-      e.type = e.realType = type;
-      unit.activitiList.push_back(e);
-    }
-    book->unitList.push_back(unit);
-    page->SetBook(book);
-    unitRef = std::shared_ptr<BookUnit>(book, &book->unitList[0]);
-    mic().SetAutoFeed(true);
+    unitRef = page->SetUnit(kCourse, kUnit, "Unit 3", {{kGapEntry, BookActiType::VXGF}, {kShadowEntry, BookActiType::VXSHD}});
+    std::filesystem::create_directories(BookDir() / "sounds");
+    engine::testing::WriteToneOgg((BookDir() / "sounds" / "unit.ogg").string(), 6);
+    gap = Spawn<UIGapFil>("Prefabs/UIGapFil");
+    shadow = Spawn<UIShadowing>("Prefabs/UIShadowing");
+    feed.emplace(engine());
   }
   void TearDown() override {
+    feed.reset();
+    SoundManager::WaitBookSounds();
     QNProgress::Clear();
-    Address::bookdataDir.clear();
-    engine::Time::SetTimeScale(1);
+    UILnRActivity::ResetPool();
     ShellTest::TearDown();
   }
   template <class T>
   T* Spawn(const char* path) {
     engine::GameObject* go = HBBehaviour::SpawnObj(HBBehaviour::LoadTemplate(path), sceneCanvas(), true);
     go->SetActive(false);
-    return go->GetComponent<T>();
+    T* screen = go->GetComponent<T>();
+    screen->SetData();
+    return screen;
   }
+  static std::filesystem::path BookDir() { return std::filesystem::path(Address::bookdataDir) / std::to_string(kCourse); }
   std::shared_ptr<BookActiInfo> Entry(int id) {
     for (BookActiInfo& e : unitRef->activitiList)
       if (e.id == id) return std::shared_ptr<BookActiInfo>(unitRef, &e);
     return nullptr;
   }
-  void WriteSound(const std::string& name, double seconds) {
-    engine::testing::WriteToneOgg((data->path() / "31" / name).string(), seconds);
+  UIGapFil* OpenGap(const std::vector<std::string>& texts) {
+    gap->Open(page, kCourse, unitRef, Entry(kGapEntry), Sentences<SC_GapFilInfo>(texts));
+    SoundManager::WaitBookSounds();
+    StepFrames(2);
+    return gap;
   }
-  // Book sounds decode on a worker thread; each frame here waits for the ones under way, so a
-  // stepped frame sees a sound start as a real one would.
-  bool Until(const std::function<bool()>& pred, double limit) {
-    return StepUntil(
-        [&] {
-          SoundManager::WaitBookSounds();
-          return pred();
-        },
-        limit);
+  UIShadowing* OpenShadow(const std::vector<std::string>& texts) {
+    shadow->Open(page, kCourse, unitRef, Entry(kShadowEntry), Sentences<SC_ShadowingInfo>(texts));
+    SoundManager::WaitBookSounds();
+    StepFrames(2);
+    return shadow;
   }
-  void Wait(double seconds) {
-    StepUntil(
-        [] {
-          SoundManager::WaitBookSounds();
-          return false;
-        },
-        seconds);
+  template <class B>
+  static bool Tap(const engine::Ref<B>& b) {
+    return b && engine::testing::Click(b->gameObject());
+  }
+  static bool Tap(engine::GameObject* go) { return go && engine::testing::Click(go); }
+  // The sentence has ended and the player waits for a take.
+  bool WaitForTake(UILnRRecord* s) {
+    return StepUntil([&] { return s->isReplay() && s->btnRec->interactable(); }, 3);
+  }
+  // Records the current sentence, saying `said`, until the take is delivered.
+  bool RecordSaying(UILnRRecord* s, std::vector<float> said) {
+    feed->Say(std::move(said));
+    if (!Tap(s->btnRec)) return false;
+    return StepUntil([&] { return !s->uiRecorder->stopRec() && s->scoreList().count(s->curIdx()) == 1; }, 5);
   }
   engine::VirtualMicrophone& mic() { return *engine().audio().virtualMicrophone(); }
-  bool MicRecording() { return engine().audio().microphone().IsRecording(""); }
-  // The clips the mixer sounded, oldest first, one-shot effects left out.
-  std::vector<std::string> Heard() {
-    std::vector<std::string> names;
-    for (const auto& r : engine().audio().mixer().History())
-      if (!r.oneShot) names.push_back(r.clip);
-    return names;
+  static int Blockers() { return HBBehaviour::screenLoading()->refCount(); }
+  static engine::AudioSource& Channel() { return SoundManager::instance()->soundSource(); }
+  static UIAudioActiSeekBarItem* Segment(UILnRActivity* s, int i) {
+    return s->outAudioList()[static_cast<std::size_t>(i)].get();
   }
-  static bool Interactable(const engine::Ref<UICButton>& b) { return b && b->interactable(); }
-  static bool Shown(const engine::Object* o) {
-    auto* c = dynamic_cast<const engine::Component*>(o);
-    return c && c->gameObject()->activeInHierarchy();
-  }
+  static bool Shown(const engine::Ref<UICButton>& b) { return b->gameObject()->activeSelf(); }
 
   Model* model = nullptr;
   TestBookPage* page = nullptr;
+  UIGapFil* gap = nullptr;
+  UIShadowing* shadow = nullptr;
   std::shared_ptr<BookUnit> unitRef;
-  std::unique_ptr<engine::testing::TempFolder> data;
+  std::optional<apptest::SpeechFeed> feed;
 };
 
-TEST_F(SpeakingScreensTest, TheTemplatesBuildWithEveryReferenceResolved) {
-  for (const char* path : {"Prefabs/UISequenceTelling", "Prefabs/UIRolePlaying", "Prefabs/UIRPItem",
-                           "Prefabs/UIRoleSelectItem", "Prefabs/UIRoleActorItem", "Prefabs/UIRPChangeItem"}) {
-    SCOPED_TRACE(path);
-    engine::TemplateHandle tmpl = engine::Resources::Load(path);
-    ASSERT_TRUE(tmpl);
-    EXPECT_NO_THROW(engine::ResourceCheck::Check(*tmpl));
-  }
-}
+TEST_F(SpeakingScreensTest, GapFillBlanksTheGapsWaitsAfterTheSentenceAndATakeRevealsTheTextAndCompletesThePage) {
+  OpenGap({"I [{like}] [{red apples}].", "The [{mill}] is by the [{mill}]."});
+  EXPECT_EQ(gap->lbSentence->text(), "I ____ ___ ______.");
+  EXPECT_FALSE(gap->btnRec->interactable()) << "nothing to record while the sentence plays";
+  EXPECT_FALSE(gap->btnRepeat->interactable());
 
-// ---- Sequence telling ----
+  ASSERT_TRUE(WaitForTake(gap));
+  EXPECT_TRUE(gap->isPause()) << "the player waits paused";
+  EXPECT_EQ(gap->btnPlay->image()->sprite(), gap->GetSprite("ic_play"));
+  EXPECT_EQ(gap->curIdx(), 0) << "the page stays for the take";
 
-TEST(SequenceTellingText, LettersBecomeBlanksAndEveryWordAChunk) {
-  const struct Case {
-    const char* text;
-    const char* shown;
-    std::vector<std::string> chunks;
-  } cases[] = {
-      {"It's 5 o'clock.", "__'_ 5 _'_____.", {"It's", "5", "o'clock."}},
-      {"I  like   red apples", "_  ____   ___ ______", {"I", "like", "red", "apples"}},
-      {" Hi, Zoë! ", " __, __\xC3\xAB! ", {"Hi,", "Zoë!"}},
-      {"", "", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(UISequenceTelling::BlankLetters(c.text), c.shown);
-    std::vector<std::string> got;
-    for (const STChunk& chunk : UISequenceTelling::Chunks(c.text)) {
-      got.push_back(chunk.text);
-      EXPECT_FALSE(chunk.correct);
-    }
-    EXPECT_EQ(got, c.chunks);
-  }
-}
+  const std::vector<float> said = Ramp(30000);
+  ASSERT_TRUE(RecordSaying(gap, said));
+  EXPECT_EQ(gap->lbSentence->text(), "I like red apples.");
+  EXPECT_TRUE(gap->btnRepeat->interactable());
+  EXPECT_EQ(gap->scoreList().at(0), 100);
+  EXPECT_TRUE(Segment(gap, 0)->isComplete());
+  EXPECT_EQ(gap->actiProgress()->scoreList.Find(0)->state, ActiProgressStatus::COMPLETE);
+  EXPECT_EQ(Blockers(), 0);
 
-class SequenceTellingTest : public SpeakingScreensTest {
- protected:
-  UISequenceTelling* Open(const std::string& sentences) {
-    seq = Spawn<UISequenceTelling>("Prefabs/UISequenceTelling");
-    auto reply = std::make_shared<SC_SequenceTellingInfo>(Reply(R"({"sound_url":"sounds/unit3.ogg","sentence":)" + sentences + "}"));
-    seq->Open(page, 31, unitRef, Entry(31), reply);
-    StepFrames(2);
-    return seq;
-  }
-  static std::string TwoSentences() {
-    return R"([{"id":1,"text":"It's 5 o'clock.","start_time":0,"end_time":1000},
-               {"id":2,"text":"Tom is here.","start_time":1000,"end_time":2000}])";
-  }
-  bool Tap(const engine::Ref<UICButton>& b) { return b && engine::testing::Click(b->gameObject()); }
-  UISequenceTelling* seq = nullptr;
-};
-
-TEST_F(SequenceTellingTest, ASentenceIsHeardThenToldAndTheTakeRevealsItInTheLabelsColour) {
-  WriteSound("sounds/unit3.ogg", 3.0);
-  Open(TwoSentences());
-  EXPECT_EQ(seq->lbSentence->text(), "__'_ 5 _'_____.");
-  EXPECT_EQ(seq->lbSentence->color(), UISequenceTelling::kBlankColor);
-  EXPECT_EQ(seq->chunkList().size(), 3u);
-  EXPECT_EQ(seq->lbProgress->text(), "1 / 2");
-  EXPECT_FALSE(seq->uiTutorial->gameObject()->activeSelf());
-  EXPECT_TRUE(Until([&] { return SoundManager::instance()->isRangePlaying(); }, 0.3)) << "the sentence plays at once";
-  EXPECT_FALSE(Interactable(seq->btnRec)) << "no recording before the sentence has been heard";
-  EXPECT_FALSE(Interactable(seq->btnRepeat));
-
-  ASSERT_TRUE(Until([&] { return seq->isEndClip(); }, 2));
-  EXPECT_TRUE(Interactable(seq->btnRec));
-  ASSERT_TRUE(Tap(seq->btnRec));
-  StepFrames(2);
-  EXPECT_TRUE(MicRecording());
-  // 1 s of sentence: 2 s and the tail.
-  Wait(2.0);
-  EXPECT_TRUE(seq->uiRecorder->stopRec()) << "still recording before the tail";
-  ASSERT_TRUE(Until([&] { return !seq->uiRecorder->stopRec(); }, 0.5));
-  EXPECT_EQ(seq->lbSentence->text(), "It's 5 o'clock.");
-  EXPECT_NE(seq->lbSentence->color(), UISequenceTelling::kBlankColor);
-  EXPECT_EQ(seq->scoreList().at(0), 100);
-  EXPECT_TRUE(Interactable(seq->btnRepeat));
-
-  // The take is heard again, and play hears the sentence again (record waits for its end).
-  ASSERT_TRUE(Tap(seq->btnRepeat));
-  StepFrames(1);
+  // The repeat button plays the take on the effect channel behind the blocker.
+  std::shared_ptr<engine::AudioClip> take = gap->uiRecorder->audioSource->clip();
+  ASSERT_TRUE(take);
+  std::vector<float> start(8820);
+  take->GetData(start, 0);
+  EXPECT_EQ(start, std::vector<float>(said.begin(), said.begin() + 8820));
+  ASSERT_TRUE(Tap(gap->btnRepeat));
+  EXPECT_TRUE(gap->isPlayingRec());
+  EXPECT_EQ(Blockers(), 1);
   EXPECT_TRUE(SoundManager::instance()->effSource().isPlaying());
-  ASSERT_TRUE(Tap(seq->btnPlay));
-  StepFrames(1);
-  EXPECT_TRUE(SoundManager::instance()->isRangePlaying());
-  EXPECT_FALSE(Interactable(seq->btnRec));
-  ASSERT_TRUE(Until([&] { return Interactable(seq->btnRec); }, 2));
+  EXPECT_FALSE(gap->imgRec->gameObject()->activeSelf());
+  ASSERT_TRUE(StepUntil([&] { return !gap->isPlayingRec(); }, take->length() + 0.5));
+  EXPECT_EQ(Blockers(), 0);
+  EXPECT_TRUE(gap->imgRec->gameObject()->activeSelf());
 
-  // On to the last sentence: blanked, its own range, complete in place of next.
-  ASSERT_TRUE(Tap(seq->btnNext));
-  StepFrames(1);
-  EXPECT_EQ(seq->curIdx(), 1);
-  EXPECT_EQ(seq->lbSentence->text(), "___ __ ____.");
-  EXPECT_EQ(seq->lbProgress->text(), "2 / 2");
-  EXPECT_FALSE(Interactable(seq->btnRepeat));
-  EXPECT_TRUE(Interactable(seq->btnPrev));
-  EXPECT_TRUE(seq->btnComplete->gameObject()->activeSelf());
-  EXPECT_GE(SoundManager::instance()->soundSource().time(), 1.0f);
-  EXPECT_EQ(seq->MakePacket(true)->score, 50) << "one of two pages told";
+  // Next: blanks again, both places of the repeated gap.
+  ASSERT_TRUE(Tap(gap->btnNext));
+  EXPECT_EQ(gap->lbSentence->text(), "The ____ is by the ____.");
+  EXPECT_FALSE(gap->btnRepeat->interactable());
 }
 
-TEST_F(SequenceTellingTest, MovingDuringATakeStopsItAndTheSoundAndKeepsNothing) {
-  WriteSound("sounds/unit3.ogg", 3.0);
-  Open(TwoSentences());
-  ASSERT_TRUE(Until([&] { return Interactable(seq->btnRec); }, 2));
-  ASSERT_TRUE(Tap(seq->btnRec));
-  Wait(0.5);
-  ASSERT_TRUE(MicRecording());
-  ASSERT_TRUE(Tap(seq->btnNext));
-  StepFrames(1);
-  EXPECT_FALSE(seq->uiRecorder->stopRec());
-  EXPECT_FALSE(MicRecording());
-  Wait(3);
-  EXPECT_EQ(seq->lbSentence->text(), "___ __ ____.") << "the abandoned take reveals nothing";
-  EXPECT_TRUE(seq->scoreList().empty());
+// Gap fill shows Complete beside a next button left visible and disabled; shadowing puts Complete
+// in the next button's place, and only on the last page.
+TEST_F(SpeakingScreensTest, ATakeOnTheLastPageOffersCompleteEachScreenInItsOwnWay) {
+  OpenGap({"A [{cat}].", "A [{dog}]."});
+  ASSERT_TRUE(WaitForTake(gap));
+  ASSERT_TRUE(RecordSaying(gap, Ramp(1000)));
+  EXPECT_FALSE(Shown(gap->btnComplete));
+  ASSERT_TRUE(Tap(gap->btnNext));
+  ASSERT_TRUE(WaitForTake(gap));
+  ASSERT_TRUE(RecordSaying(gap, Ramp(1000)));
+  EXPECT_TRUE(Shown(gap->btnComplete));
+  EXPECT_TRUE(Shown(gap->btnNext));
+  EXPECT_FALSE(gap->btnNext->interactable());
+  ASSERT_TRUE(Tap(gap->btnClose));
 
-  // Back: the first sentence again, its sound from its start.
-  ASSERT_TRUE(Tap(seq->btnPrev));
-  StepFrames(1);
-  EXPECT_EQ(seq->curIdx(), 0);
-  EXPECT_EQ(seq->lbSentence->text(), "__'_ 5 _'_____.");
-  EXPECT_LT(SoundManager::instance()->soundSource().time(), 0.2f);
-  EXPECT_FALSE(Interactable(seq->btnPrev));
+  OpenShadow({"A cat.", "A dog."});
+  ASSERT_TRUE(WaitForTake(shadow));
+  ASSERT_TRUE(RecordSaying(shadow, Ramp(1000)));
+  EXPECT_FALSE(Shown(shadow->btnComplete));
+  EXPECT_TRUE(Shown(shadow->btnNext));
+  ASSERT_TRUE(Tap(shadow->btnNext));
+  ASSERT_TRUE(WaitForTake(shadow));
+  ASSERT_TRUE(RecordSaying(shadow, Ramp(1000)));
+  EXPECT_TRUE(Shown(shadow->btnComplete));
+  EXPECT_FALSE(Shown(shadow->btnNext));
+  EXPECT_EQ(shadow->scoreList(), (std::map<int, int>{{0, 100}, {1, 100}}));
 }
 
-TEST_F(SequenceTellingTest, WithoutAMicrophoneRecordStaysOffAndEveryOpenStartsAtTheFirstSentence) {
-  WriteSound("sounds/unit3.ogg", 3.0);
-  mic().SetDevices({});
-  Open(TwoSentences());
-  Wait(1.5);
-  EXPECT_TRUE(seq->isEndClip());
-  EXPECT_FALSE(Interactable(seq->btnRec));
-
-  // A stored finished first page does not move the next open on.
-  seq->SetScore(0, 100);
-  seq->Close();
-  Wait(0.5);
-  Open(TwoSentences());
-  EXPECT_EQ(seq->curIdx(), 0);
-  EXPECT_EQ(seq->lbSentence->text(), "__'_ 5 _'_____.");
-}
-
-TEST_F(SequenceTellingTest, ASoundNameOutsideTheBookIsRefusedAndTheSentenceCanStillBeTold) {
-  Open(R"([{"id":1,"text":"Hi.","start_time":0,"end_time":1000}])");
-  seq->Close();
-  Wait(0.5);
-  seq = Spawn<UISequenceTelling>("Prefabs/UISequenceTelling");
-  auto reply = std::make_shared<SC_SequenceTellingInfo>(
-      Reply(R"({"sound_url":"../31/sounds/unit3.ogg","sentence":[{"id":1,"text":"Hi.","start_time":0,"end_time":1000}]})"));
-  seq->Open(page, 31, unitRef, Entry(31), reply);
-  StepFrames(2);
-  EXPECT_FALSE(SoundManager::instance()->isRangePlaying());
-  EXPECT_TRUE(seq->isEndClip());
-  EXPECT_TRUE(Interactable(seq->btnRec));
-}
-
-TEST_F(SequenceTellingTest, EmptySentencesCloseWithTheNotice) {
-  Open("[]");
-  EXPECT_FALSE(seq->gameObject()->activeSelf());
-  EXPECT_TRUE(Alert::isOpened());
-}
-
-// ---- Role play ----
-
-TEST(RolePlayRules, RateNoneAudioTimeAndFrame) {
-  const struct {
-    int idx, max;
-    float rate;
-  } rates[] = {{0, 1, 1.0f}, {0, 2, 0.0f}, {1, 2, 1.0f}, {3, 5, 0.75f}, {0, 0, 1.0f}};
-  for (const auto& r : rates) {
-    SCOPED_TRACE(std::to_string(r.idx) + " of " + std::to_string(r.max));
-    EXPECT_FLOAT_EQ(UIRolePlaying::Rate(r.idx, r.max), r.rate);
-  }
-  EXPECT_FLOAT_EQ(UIRPItem::GetNoneAudioFileTime(2.5f, true), 2.5f);
-  EXPECT_FLOAT_EQ(UIRPItem::GetNoneAudioFileTime(0, true), 5.0f);
-  EXPECT_FLOAT_EQ(UIRPItem::GetNoneAudioFileTime(0, false), 1.0f);
-  EXPECT_FLOAT_EQ(UIRPItem::GetNoneAudioFileTime(-1, false), 1.0f);
-  EXPECT_FLOAT_EQ(UIRoleItemBox::FrameHeight(4), 320.0f);
-}
-
-class RolePlayTest : public SpeakingScreensTest {
- protected:
-  UIRolePlaying* Open(const std::vector<Line>& lines, bool writeSounds = true) {
-    if (!rp) {
-      rp = Spawn<UIRolePlaying>("Prefabs/UIRolePlaying");
-      rp->SetData();
-    }
-    std::string json = "[";
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const Line& l = lines[i];
-      const std::string sound = l.sound.empty() ? "sounds/" + l.part + std::to_string(i + 1) + ".ogg" : l.sound;
-      if (writeSounds && l.end > l.start) WriteSound(sound, (l.end - l.start) / 1000.0 + 0.5);
-      if (i) json += ",";
-      json += R"({"idx":)" + std::to_string(i + 1) + R"(,"part":")" + l.part + R"(","text":"Line )" +
-              std::to_string(i + 1) + R"(","startTime":")" + std::to_string(l.start) + R"(","endTime":")" +
-              std::to_string(l.end) + R"(","imageName":"","soundFile":")" + sound + R"(","modifyDate":"","partImageName":""})";
-    }
-    json += "]";
-    auto reply = std::make_shared<SC_RolePlaying>(R"({"result":{"code":1000,"message":"","data":)" + json + "}}");
-    rp->Open(page, 31, unitRef, Entry(32), reply);
-    StepFrames(1);
-    return rp;
-  }
-  static std::vector<Line> ABAC() { return {{"A"}, {"B"}, {"A"}, {"C"}}; }
-  UIRPItem* Bubble(std::size_t i) const { return i < rp->outItems().size() ? rp->outItems()[i].get() : nullptr; }
-  // Waits for the bubble at i to ask for the learner's take.
-  bool WaitForRecord(std::size_t i, double limit = 10) {
-    return Until([&] { return Bubble(i) && Shown(Bubble(i)->btnRec.get()); }, limit);
-  }
-  bool Record(std::size_t i) {
-    if (!WaitForRecord(i)) {
-      ADD_FAILURE() << "no record button on line " << i << " of " << rp->outItems().size();
-      return false;
-    }
-    StepFrames(2);  // the list moves the new line into view
-    if (!engine::testing::Click(Bubble(i)->btnRec->gameObject())) {
-      ADD_FAILURE() << "the record button of line " << i << " takes no tap";
-      return false;
-    }
-    StepFrames(2);
-    return MicRecording();
-  }
-  // The run's end, its result exchange included. No backend answers here: the transport's
-  // retry alert is cancelled as a learner would, and the run goes on to its end panel.
-  bool RunEnded(double limit = 30) {
-    return Until(
-        [&] {
-          if (Alert::isOpened() && Alert::instance()->btnNo) engine::testing::Click(Alert::instance()->btnNo->gameObject());
-          return !rp->isRunning() && rp->uiResult->isShown();
-        },
-        limit);
-  }
-  bool TapPanel(const engine::Ref<UICButton>& b) {
-    return rp->uiResult->isShown() && b && engine::testing::Click(b->gameObject());
-  }
-  std::string Face() const { return rp->uiRoleItemBox->uiExample->lbName->text(); }
-  UIRolePlaying* rp = nullptr;
-};
-
-TEST_F(RolePlayTest, TheLearnerTakesTheLastRoleAndEachChangeTakesTheNextOneRound) {
-  Open(ABAC());
-  EXPECT_EQ(rp->roleList(), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(rp->curRoleName(), "C");
-  EXPECT_EQ(Face(), "C");
-  ASSERT_NE(Bubble(0), nullptr);
-  EXPECT_EQ(Bubble(0)->type(), RPItemType::Npc);
-
-  const struct {
-    const char* role;
-    RPItemType first;
-  } cycle[] = {{"A", RPItemType::Player}, {"B", RPItemType::Npc}, {"C", RPItemType::Npc}, {"A", RPItemType::Player}};
-  for (const auto& step : cycle) {
-    SCOPED_TRACE(step.role);
-    Wait(0.5);
-    ASSERT_TRUE(engine::testing::Click(rp->btnChangeRole->gameObject()));
-    StepFrames(1);
-    EXPECT_EQ(rp->curRoleName(), step.role);
-    EXPECT_EQ(Face(), step.role);
-    ASSERT_EQ(rp->outItems().size(), 1u) << "the dialogue starts again from its first line";
-    EXPECT_EQ(Bubble(0)->type(), step.first);
-  }
-}
-
-TEST_F(RolePlayTest, ARunPlaysTheOtherRolesRecordsTheLearnerAndTheListenPassSendsNothing) {
-  Open(ABAC());
-  engine().audio().mixer().ClearHistory();
-  const float listTop = rp->itemParent->localPosition().y;
-  ASSERT_TRUE(Record(3)) << "after A, B and A have played";
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"A1", "B2", "A3"}));
-  EXPECT_FLOAT_EQ(rp->itemParent->localPosition().y, listTop + 4 * UIRolePlaying::ContentRePosition);
-  EXPECT_FLOAT_EQ(rp->prgRate->value(), 1.0f);
-  EXPECT_EQ(Bubble(3)->lbSttGuide->text(), Lt::text("STT_GUIDE_ING"));
-  ASSERT_TRUE(Until([&] { return Bubble(3)->audioClip != nullptr; }, 3));
-  EXPECT_FALSE(MicRecording());
-  EXPECT_EQ(rp->MakePacket(true)->score, 100);
-  ASSERT_TRUE(RunEnded());
-
-  engine().audio().mixer().ClearHistory();
-  ASSERT_TRUE(TapPanel(rp->uiResult->btnListenRec));
-  StepFrames(1);
-  EXPECT_TRUE(rp->goListenModal->activeSelf());
-  EXPECT_FALSE(rp->btnChangeRole->interactable());
-  ASSERT_TRUE(Until([&] { return !rp->isListening(); }, 15));
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"A1", "B2", "A3", "Microphone"}));
-  EXPECT_FALSE(rp->goListenModal->activeSelf());
-  EXPECT_TRUE(rp->uiResult->isShown());
-  EXPECT_FALSE(MicRecording());
-
-  // Replay keeps the role and runs again from the first line.
-  ASSERT_TRUE(TapPanel(rp->uiResult->btnReplay));
-  StepFrames(1);
-  EXPECT_FALSE(rp->uiResult->isShown());
-  EXPECT_EQ(rp->curRoleName(), "C");
-  EXPECT_EQ(rp->outItems().size(), 1u);
-  EXPECT_TRUE(Until([&] { return rp->itemParent->localPosition().y == listTop + UIRolePlaying::ContentRePosition; }, 0.2))
-      << "each run starts with the list where the scene placed it";
-}
-
-TEST_F(RolePlayTest, ALearnersLineWithEqualTimesRecordsEightSecondsAndTheTail) {
-  Open({{"A"}, {"B", 2000, 2000}});
-  ASSERT_TRUE(Record(1));
-  Wait(8.1);
-  EXPECT_TRUE(Bubble(1)->uiRecorder->stopRec());
-  EXPECT_EQ(Bubble(1)->audioClip, nullptr);
-  ASSERT_TRUE(Until([&] { return Bubble(1)->audioClip != nullptr; }, 0.2));
-}
-
-TEST_F(RolePlayTest, OneLineIsCompleteAtOnceOnTheProgressBar) {
-  mic().SetDevices({});
-  Open({{"A"}});
-  EXPECT_FLOAT_EQ(rp->prgRate->value(), 1.0f);
-  EXPECT_FALSE(std::isnan(rp->prgRate->value()));
-}
-
-TEST_F(RolePlayTest, ARestartOrACloseStopsEveryTakeSoNoneReachesTheNextRun) {
-  Open({{"A"}, {"B"}});
-  ASSERT_TRUE(Record(1));
-  UIRecorder* recorder = Bubble(1)->uiRecorder.get();
-  ASSERT_TRUE(engine::testing::Click(rp->btnChangeRole->gameObject()));  // A: the learner's line comes first
-  StepFrames(1);
-  EXPECT_FALSE(recorder->stopRec());
-  EXPECT_FALSE(MicRecording());
-  ASSERT_TRUE(WaitForRecord(0));
-  Wait(5);
-  for (const auto& item : rp->outItems()) EXPECT_EQ(item->audioClip, nullptr);
-
-  ASSERT_TRUE(Record(0));
-  UIRecorder* second = Bubble(0)->uiRecorder.get();
-  rp->Close();
-  StepFrames(1);
-  EXPECT_FALSE(second->stopRec());
-  EXPECT_FALSE(MicRecording());
-  EXPECT_FALSE(HBBehaviour::screenLoading() && HBBehaviour::screenLoading()->isShow());
-}
-
-TEST_F(RolePlayTest, WithoutAMicrophoneTheLearnersLineWaitsItsTimeAndTheListenPassSkipsIt) {
-  mic().SetDevices({});
-  Open({{"A"}, {"B", 0, 1500}, {"A"}});
-  ASSERT_TRUE(Until([&] { return Bubble(1) != nullptr; }, 3));
-  EXPECT_FALSE(Shown(Bubble(1)->btnRec.get()));
-  ASSERT_TRUE(RunEnded());
-  EXPECT_EQ(Bubble(1)->audioClip, nullptr);
-  engine().audio().mixer().ClearHistory();
-  ASSERT_TRUE(TapPanel(rp->uiResult->btnListenRec));
-  ASSERT_TRUE(Until([&] { return !rp->isListening(); }, 10));
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"A1", "A3"}));
-}
-
-TEST_F(RolePlayTest, TheRoleBoxFramesEveryRoleChecksTheLearnersAndAnyChoiceRestarts) {
-  Open({{"A"}, {"B"}, {"A"}, {"C"}, {"D"}});
-  UIRoleItemBox* box = rp->uiRoleItemBox.get();
-  EXPECT_FLOAT_EQ(box->templateRect->sizeDelta().y, 320.0f);
-  ASSERT_TRUE(engine::testing::Click(box->btnOpenRoleBox->gameObject()));
-  StepFrames(1);
-  ASSERT_TRUE(box->isOpen());
-  ASSERT_EQ(box->uiRoleItems().size(), 4u);
-  std::vector<bool> checked;
-  for (const auto& entry : box->uiRoleItems()) checked.push_back(entry->goCheck->activeSelf());
-  EXPECT_EQ(checked, (std::vector<bool>{false, false, false, true}));
-
-  Wait(1.5);
-  ASSERT_GT(rp->outItems().size(), 1u);
-  ASSERT_TRUE(engine::testing::Click(box->uiRoleItems()[1]->gameObject()));
-  StepFrames(1);
-  EXPECT_FALSE(box->isOpen());
-  EXPECT_TRUE(box->uiRoleItems().empty());
-  EXPECT_EQ(rp->curRoleName(), "B");
-  EXPECT_EQ(Face(), "B");
-  EXPECT_EQ(rp->roleIdx(), 1);
-  EXPECT_EQ(rp->outItems().size(), 1u);
-
-  // The current role chosen again restarts too.
-  Wait(1.5);
-  ASSERT_TRUE(engine::testing::Click(box->btnOpenRoleBox->gameObject()));
-  StepFrames(1);
-  ASSERT_TRUE(box->uiRoleItems()[1]->goCheck->activeSelf());
-  ASSERT_TRUE(engine::testing::Click(box->uiRoleItems()[1]->gameObject()));
-  StepFrames(1);
-  EXPECT_EQ(rp->curRoleName(), "B");
-  EXPECT_EQ(rp->outItems().size(), 1u);
-}
-
-TEST_F(RolePlayTest, ASecondRunOfASixtyLineDialogueMakesNoNewObject) {
-  mic().SetDevices({});
-  std::vector<Line> lines;
-  for (int i = 0; i < 60; ++i) lines.push_back({i % 3 == 0 ? "A" : i % 3 == 1 ? "B" : "C", 0, 0, "sounds/none.ogg"});
-  Open(lines, false);
-  ASSERT_TRUE(RunEnded(90));
-  const int made = rp->itemPool()->instances();
-  auto probe = [] {
-    engine::GameObject* go = engine::GameObject::Create("probe");
-    const std::uint64_t id = go->GetInstanceID();
-    engine::DestroyImmediate(go);
-    return id;
+// A take belongs to the sentence it was started on: whatever leaves that sentence drops it, so it
+// never scores the next page nor lingers with the microphone or the blocker.
+TEST_F(SpeakingScreensTest, LeavingTheSentenceOrTheScreenDropsARunningTake) {
+  const struct Case {
+    const char* name;
+    std::function<bool(SpeakingScreensTest&, UILnRRecord*)> leave;
+    int pageAfter;
+  } cases[] = {
+      {"next", [](SpeakingScreensTest&, UILnRRecord* s) { return Tap(s->btnNext); }, 2},
+      {"previous", [](SpeakingScreensTest&, UILnRRecord* s) { return Tap(s->btnPrev); }, 0},
+      {"a segment", [](SpeakingScreensTest&, UILnRRecord* s) { return Tap(Segment(s, 2)->gameObject()); }, 2},
+      {"close", [](SpeakingScreensTest&, UILnRRecord* s) { return Tap(s->btnClose); }, -1},
   };
-  const std::uint64_t a = probe();
-  const std::uint64_t b = probe();
-  ASSERT_TRUE(TapPanel(rp->uiResult->btnReplay));
-  ASSERT_TRUE(RunEnded(90));
-  const std::uint64_t c = probe();
-  EXPECT_EQ(c - b, b - a) << "objects were made during the second run";
-  EXPECT_EQ(rp->itemPool()->instances(), made);
-  EXPECT_EQ(rp->outItems().size(), 60u);
+  for (bool shadowing : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(shadowing ? "shadowing, " : "gap fill, ") + c.name);
+      const std::vector<std::string> texts{"One [{a}].", "Two [{b}].", "Three [{c}].", "Four [{d}]."};
+      UILnRRecord* s = shadowing ? static_cast<UILnRRecord*>(OpenShadow(texts)) : OpenGap(texts);
+      ASSERT_TRUE(Tap(Segment(s, 1)->gameObject()));
+      ASSERT_TRUE(WaitForTake(s));
+      feed->Say(Ramp(200000));
+      ASSERT_TRUE(Tap(s->btnRec));
+      StepFrames(10);
+      ASSERT_TRUE(s->uiRecorder->stopRec());
+      ASSERT_TRUE(mic().IsRecording(""));
+
+      ASSERT_TRUE(c.leave(*this, s));
+      EXPECT_FALSE(s->uiRecorder->stopRec());
+      EXPECT_FALSE(mic().IsRecording(""));
+      EXPECT_EQ(Blockers(), 0);
+      StepSeconds(4);  // well past the take's 2.2 s
+      EXPECT_TRUE(s->scoreList().empty()) << "no page was scored by the dropped take";
+      if (c.pageAfter >= 0) {
+        EXPECT_EQ(s->curIdx(), c.pageAfter);
+        EXPECT_FALSE(Segment(s, c.pageAfter)->isComplete());
+        ASSERT_TRUE(Tap(s->btnClose));
+      }
+      EXPECT_FALSE(s->gameObject()->activeSelf());
+      EXPECT_EQ(Blockers(), 0);
+    }
+  }
 }
 
-TEST_F(RolePlayTest, AnEmptyDialogueClosesWithTheNotice) {
-  Open({});
-  EXPECT_FALSE(rp->gameObject()->activeSelf());
-  EXPECT_TRUE(Alert::isOpened());
+// Playing a heard sentence again, or jumping to another while one plays, starts the sentence's
+// range anew: it stops at the sentence's end and waits for a take, never running on.
+TEST_F(SpeakingScreensTest, ReplayingOrJumpingPlaysOneSentenceToItsEndAndWaitsAgain) {
+  for (bool shadowing : {false, true}) {
+    SCOPED_TRACE(shadowing ? "shadowing" : "gap fill");
+    const std::vector<std::string> texts{"One.", "Two.", "Three.", "Four."};
+    UILnRRecord* s = shadowing ? static_cast<UILnRRecord*>(OpenShadow(texts)) : OpenGap(texts);
+    // The furthest the channel got while it played, until the screen waits for a take.
+    auto playsUntilTake = [&](float& furthest) {
+      furthest = 0;
+      return StepUntil(
+          [&] {
+            if (Channel().isPlaying()) furthest = std::max(furthest, Channel().time());
+            return s->isReplay();
+          },
+          3);
+    };
+    float furthest = 0;
+    ASSERT_TRUE(WaitForTake(s));
+    ASSERT_TRUE(Tap(s->btnPlay));
+    EXPECT_FALSE(s->isReplay()) << "listening again: no take until it has ended";
+    EXPECT_FALSE(s->btnRec->interactable());
+    EXPECT_FALSE(s->isPause());
+    StepFrames(1);
+    EXPECT_LT(Channel().time(), 0.1f) << "from the sentence's start";
+    ASSERT_TRUE(playsUntilTake(furthest));
+    EXPECT_EQ(s->curIdx(), 0);
+    EXPECT_NEAR(furthest, 1.0f, 0.05f) << "to the sentence's end";
+    EXPECT_FALSE(Channel().isPlaying());
+
+    // A jump while a sentence plays.
+    ASSERT_TRUE(Tap(s->btnPlay));
+    StepSeconds(0.3);
+    ASSERT_TRUE(Channel().isPlaying());
+    ASSERT_TRUE(Tap(Segment(s, 2)->gameObject()));
+    EXPECT_EQ(s->curIdx(), 2);
+    ASSERT_TRUE(playsUntilTake(furthest));
+    EXPECT_EQ(s->curIdx(), 2);
+    EXPECT_NEAR(furthest, 3.0f, 0.05f);
+    StepSeconds(1.5);
+    EXPECT_TRUE(s->isReplay()) << "still waiting on the same sentence";
+    EXPECT_FALSE(Channel().isPlaying());
+    ASSERT_TRUE(Tap(s->btnClose));
+  }
 }
 
-TEST_F(RolePlayTest, TheRolePopupsStopGameTimeWhileOpen) {
-  Open(ABAC());
-  auto* selector = rp->GetComponentInChildren<UIRoleActorSelector>(true);
-  auto* change = rp->GetComponentInChildren<UIRPChange>(true);
-  ASSERT_NE(selector, nullptr);
-  ASSERT_NE(change, nullptr);
-  EXPECT_FALSE(selector->gameObject()->activeSelf());
-  EXPECT_FALSE(change->gameObject()->activeSelf());
+TEST_F(SpeakingScreensTest, WithoutAMicrophoneNeitherScreenOffersRecording) {
+  mic().SetDevices({});
+  for (bool shadowing : {false, true}) {
+    SCOPED_TRACE(shadowing ? "shadowing" : "gap fill");
+    UILnRRecord* s = shadowing ? static_cast<UILnRRecord*>(shadow) : gap;
+    s->SetData();
+    ASSERT_FALSE(s->uiRecorder->isMic);
+    if (shadowing)
+      OpenShadow({"One.", "Two."});
+    else
+      OpenGap({"One [{a}].", "Two."});
+    ASSERT_TRUE(StepUntil([&] { return s->isEndClip(); }, 3));
+    EXPECT_FALSE(s->btnRec->interactable());
+    EXPECT_FALSE(s->isReplay());
+    StepSeconds(0.5);
+    EXPECT_FALSE(s->btnRec->interactable());
+    EXPECT_TRUE(s->scoreList().empty());
+    ASSERT_TRUE(Tap(s->btnClose));
+  }
+}
 
-  selector->SetData(rp, UIRolePlaying::FirstLines(rp->resRPList()));
-  ASSERT_EQ(selector->outActorItems().size(), 3u);
-  EXPECT_EQ(selector->curActor(), selector->outActorItems()[0].get());
-  selector->Open();
-  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-  ASSERT_TRUE(engine::testing::Click(selector->outActorItems()[1]->gameObject()));
-  EXPECT_EQ(selector->curActor(), selector->outActorItems()[1].get());
-  EXPECT_TRUE(selector->outActorItems()[1]->imgSelect->gameObject()->activeSelf());
-  EXPECT_FALSE(selector->outActorItems()[0]->imgSelect->gameObject()->activeSelf());
-  ASSERT_TRUE(engine::testing::Click(selector->btnSelect->gameObject()));
-  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_EQ(rp->curRoleName(), "B");
+TEST_F(SpeakingScreensTest, ShadowingHidesTheTextUntilCloseWhichShowsItAndRepaintsTheButton) {
+  OpenShadow({"The sun is hot.", "Hot sun."});
+  EXPECT_EQ(shadow->lbSentence->text(), "The sun is hot.");
+  ASSERT_TRUE(Tap(shadow->btnAction));
+  EXPECT_FALSE(shadow->isShowSentence());
+  EXPECT_FALSE(shadow->lbSentence->gameObject()->activeSelf());
+  EXPECT_EQ(shadow->imgAcIcon->sprite(), shadow->GetSprite("ic_textOn"));
+  EXPECT_EQ(shadow->btnAction->image()->sprite(), shadow->GetSprite("bt_line001"));
 
-  change->SetData(rp, UIRolePlaying::FirstLines(rp->resRPList()));
-  change->Open("A");
-  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-  ASSERT_EQ(change->itemList().size(), 3u);
-  ASSERT_TRUE(engine::testing::Click(change->itemList()[2]->gameObject()));
-  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  EXPECT_EQ(rp->curRoleName(), "C");
+  ASSERT_TRUE(Tap(shadow->btnClose));
+  EXPECT_TRUE(shadow->isShowSentence());
+  EXPECT_TRUE(shadow->lbSentence->gameObject()->activeSelf());
+  EXPECT_EQ(shadow->imgAcIcon->sprite(), shadow->GetSprite("ic_textOff"));
+  EXPECT_EQ(shadow->btnAction->image()->sprite(), shadow->GetSprite("bt_blue001"));
+
+  OpenShadow({"The sun is hot.", "Hot sun."});
+  EXPECT_TRUE(shadow->lbSentence->gameObject()->activeSelf());
+  ASSERT_TRUE(Tap(shadow->btnAction));
+  ASSERT_TRUE(Tap(shadow->btnAction));
+  EXPECT_TRUE(shadow->lbSentence->gameObject()->activeSelf());
+  EXPECT_EQ(shadow->imgAcIcon->sprite(), shadow->GetSprite("ic_textOff"));
+}
+
+// After a take both buttons stay on: a second take may be started and the repeat button tapped
+// during it. Shadowing's repeat waits for the running take to end; gap fill's plays whatever the
+// recorder holds, the take being recorded included.
+TEST_F(SpeakingScreensTest, ShadowingsRepeatDoesNothingWhileATakeIsRecorded) {
+  for (bool shadowing : {false, true}) {
+    SCOPED_TRACE(shadowing ? "shadowing" : "gap fill");
+    UILnRRecord* s = shadowing ? static_cast<UILnRRecord*>(OpenShadow({"One.", "Two."})) : OpenGap({"[{One}].", "Two."});
+    ASSERT_TRUE(WaitForTake(s));
+    ASSERT_TRUE(RecordSaying(s, Ramp(5000)));
+    ASSERT_TRUE(s->btnRec->interactable());
+    ASSERT_TRUE(s->btnRepeat->interactable());
+    feed->Say(Ramp(5000));
+    ASSERT_TRUE(Tap(s->btnRec));
+    StepFrames(3);
+    ASSERT_TRUE(s->uiRecorder->stopRec());
+    ASSERT_EQ(Blockers(), 0);
+    ASSERT_TRUE(Tap(s->btnRepeat));
+    EXPECT_EQ(s->isPlayingRec(), !shadowing);
+    EXPECT_EQ(Blockers(), shadowing ? 0 : 1);
+    if (shadowing) {
+      ASSERT_TRUE(StepUntil([&] { return !s->uiRecorder->stopRec(); }, 4));
+      ASSERT_TRUE(Tap(s->btnRepeat));
+      EXPECT_TRUE(s->isPlayingRec());
+    }
+    EXPECT_FALSE(s->imgRec->gameObject()->activeSelf());
+    EXPECT_FALSE(Tap(s->btnClose)) << "the playback blocks input";
+    ASSERT_TRUE(StepUntil([&] { return !s->isPlayingRec(); }, 5));
+    EXPECT_TRUE(s->imgRec->gameObject()->activeSelf());
+    ASSERT_TRUE(StepUntil([&] { return !s->uiRecorder->stopRec(); }, 4));
+    ASSERT_TRUE(Tap(s->btnClose));
+    EXPECT_FALSE(s->gameObject()->activeSelf());
+    EXPECT_EQ(Blockers(), 0);
+  }
 }
 
 }  // namespace

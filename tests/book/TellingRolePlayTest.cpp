@@ -501,6 +501,18 @@ TEST_F(RolePlayTest, WithoutAMicrophoneTheLearnersLineWaitsItsTimeAndTheListenPa
   EXPECT_EQ(Heard(), (std::vector<std::string>{"A1", "A3"}));
 }
 
+TEST_F(RolePlayTest, ALineSoundNamedOutsideTheBookIsNotPlayedAndTheLineStillTakesItsTime) {
+  mic().SetDevices({});
+  WriteSound("sounds/B2.ogg", 1.5);
+  Open({{"A", 0, 1000, "../31/sounds/B2.ogg"}, {"B"}}, false);
+  engine().audio().mixer().ClearHistory();
+  Wait(0.9);
+  EXPECT_EQ(rp->outItems().size(), 1u) << "the line waits its range";
+  ASSERT_TRUE(RunEnded());
+  EXPECT_EQ(Heard(), (std::vector<std::string>{})) << "B is the learner; A's sound was refused";
+  EXPECT_TRUE(log_->Contains("../31/sounds/B2.ogg", engine::LogType::Warning));
+}
+
 TEST_F(RolePlayTest, TheRoleBoxFramesEveryRoleChecksTheLearnersAndAnyChoiceRestarts) {
   Open({{"A"}, {"B"}, {"A"}, {"C"}, {"D"}});
   UIRoleItemBox* box = rp->uiRoleItemBox.get();

@@ -22,6 +22,7 @@
 #include "lobby/UIVXBook.h"
 #include "tests/e2e/GuestLobbyTest.h"
 #include "tests/e2e/SpeechFeed.h"
+#include "ui/Lt.h"
 #include "ui/TutorialPager.h"
 
 namespace {
@@ -40,15 +41,20 @@ class SequenceTellingFlow : public apptest::GuestLobbyTest {
     if (!row->isActivate() && !Tap(row->btnUnit->gameObject())) return nullptr;
     return row->actiBtnOutList().empty() ? nullptr : row;
   }
-  // Opens the entry and closes its first-run help.
+  // Opens the entry for the first time: its help pager is up with the activity's help text and
+  // nothing plays under it until the learner closes it.
   template <class Screen>
-  Screen* OpenEntry(UIBookUnitItem* row, std::size_t entry, UIBookActivity* slot) {
+  Screen* OpenEntry(UIBookUnitItem* row, std::size_t entry, UIBookActivity* slot, const std::string& helpKey) {
     if (entry >= row->actiBtnOutList().size() || !Tap(row->actiBtnOutList()[entry]->gameObject())) return nullptr;
     auto* screen = dynamic_cast<Screen*>(slot);
     if (!screen || !StepUntilReal([&] { return screen->gameObject()->activeSelf() && !OverlayUp(); })) return nullptr;
-    if (screen->uiTutorial && screen->uiTutorial->gameObject()->activeSelf() &&
-        !Tap(screen->uiTutorial->gameObject()->Find("btnClose")))
-      return nullptr;
+    EXPECT_TRUE(screen->uiTutorial && screen->uiTutorial->gameObject()->activeSelf());
+    if (!screen->uiTutorial) return nullptr;
+    auto* help = screen->uiTutorial->gameObject()->Find("pageParent/page0/lb_page0");
+    EXPECT_TRUE(help && help->template GetComponent<engine::Text>()->text() == Lt::text(helpKey)) << helpKey;
+    StepFramesReal(30);
+    EXPECT_FALSE(SoundManager::instance()->isRangePlaying()) << "nothing plays under the help";
+    if (!Tap(screen->uiTutorial->gameObject()->Find("btnClose"))) return nullptr;
     return screen;
   }
   std::vector<int> ScoresOf(const std::string& type) const {
@@ -80,7 +86,7 @@ TEST_F(SequenceTellingFlow, SequenceTellingIsToldAloudRevealedAndCompleted) {
   ASSERT_TRUE(Download(menu()->uiBookCoverList()[0].get()));
   UIBookUnitItem* row = OpenUnit(2);
   ASSERT_NE(row, nullptr);
-  auto* seq = OpenEntry<UISequenceTelling>(row, 1, page()->uiSequenceTelling.get());
+  auto* seq = OpenEntry<UISequenceTelling>(row, 1, page()->uiSequenceTelling.get(), "ACTIVITY_INFO_VXST");
   ASSERT_NE(seq, nullptr);
   ASSERT_EQ(seq->sentenceList().size(), 4u);
   const std::string first = seq->sentenceList()[0].text;
@@ -147,7 +153,7 @@ TEST_F(RolePlayFlow, TheLearnerSpeaksTheLastRoleListensBackAndChangesRole) {
   ASSERT_TRUE(Download(menu()->uiBookCoverList()[0].get()));
   UIBookUnitItem* row = OpenUnit(3);
   ASSERT_NE(row, nullptr);
-  rp = OpenEntry<UIRolePlaying>(row, 3, page()->uiRolePlaying.get());
+  rp = OpenEntry<UIRolePlaying>(row, 3, page()->uiRolePlaying.get(), "ACTIVITY_INFO_FNP");
   ASSERT_NE(rp, nullptr);
   engine().audio().mixer().ClearHistory();
   EXPECT_EQ(rp->roleList(), (std::vector<std::string>{"Pip", "Cat", "Duck"}));

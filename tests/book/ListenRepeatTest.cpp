@@ -42,6 +42,7 @@ struct Line {
   std::string text;
   double start;
   double end;
+  std::string image = "images/s.png";
 };
 
 // The intro reply as the backend sends it, with the words "cat" (id 7) and "dog" (id 8).
@@ -51,7 +52,7 @@ std::shared_ptr<SC_BookIntroInfo> IntroReply(const std::vector<Line>& lines, con
     if (i) sentences += ",";
     sentences += R"({"id":)" + std::to_string(i + 1) + R"(,"text":")" + lines[i].text + R"(","start_time":)" +
                  std::to_string(static_cast<int>(lines[i].start * 1000)) + R"(,"end_time":)" +
-                 std::to_string(static_cast<int>(lines[i].end * 1000)) + R"(,"image_url":"images/s.png"})";
+                 std::to_string(static_cast<int>(lines[i].end * 1000)) + R"(,"image_url":")" + lines[i].image + R"("})";
   }
   const std::string words =
       R"([{"id":7,"text":"cat","mean_text":"고양이","same_text":["cat","cats"]},)"
@@ -430,6 +431,19 @@ TEST_F(ListenRepeatTest, NoSentencesCloseTheScreenWithTheEmptyContentNotice) {
   EXPECT_TRUE(Alert::isOpened());
   EXPECT_TRUE(intro->outAudioList().empty());
   EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
+}
+
+TEST_F(ListenRepeatTest, APictureNameLeavingTheBookFolderIsNotLookedFor) {
+  std::filesystem::create_directories(BookDir().parent_path() / "secret");
+  for (const char* name : {"../secret/x.png", "/etc/x.png", "images/../../x.png"}) {
+    SCOPED_TRACE(name);
+    log_->Clear();
+    Open({{"Line.", 0, 1, name}});
+    EXPECT_TRUE(log_->Contains("Activity file refused")) << "a warning names the refused file";
+    EXPECT_FALSE(log_->Contains("cannot be read")) << "nothing was fetched";
+    EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
+    CloseByButton();
+  }
 }
 
 TEST_F(ListenRepeatTest, ASoundNameLeavingTheBookFolderIsAMissingFile) {

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "account/UISetting.h"
 #include "app/HBBehaviour.h"
+#include "app/Model.h"
+#include "app/SaveData.h"
 #include "app/ScreenLoading.h"
 #include "app/SoundManager.h"
 #include "book/UIBookActivityResult.h"
@@ -15,6 +18,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/UiInput.h"
+#include "lobby/UILobby.h"
 #include "lobby/UIQNBookCover.h"
 #include "lobby/UIVXBook.h"
 #include "tests/e2e/GuestLobbyTest.h"
@@ -64,6 +68,8 @@ class IntroListeningTest : public apptest::GuestLobbyTest {
 
 TEST_F(IntroListeningTest, TheIntroPlaysToItsEndItsWordsOpenThePopupAndCompleteSendsOneHundred) {
   ASSERT_TRUE(SignInAsGuest());
+  // This guest has not seen the intro's help yet.
+  Model::instance()->saveData()->tutorialData.Remove("VXITR");
   ASSERT_TRUE(Download(menu()->uiBookCoverList()[0].get()));
   UIBookUnitItem* row = OpenFirstUnit();
   ASSERT_NE(row, nullptr);
@@ -139,6 +145,35 @@ TEST_F(IntroListeningTest, TheIntroPlaysToItsEndItsWordsOpenThePopupAndCompleteS
 
   EXPECT_FALSE(OverlayUp());
   EXPECT_EQ(HBBehaviour::screenLoading()->refCount(), 0);
+  EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
+  EXPECT_EQ(log_->Count(engine::LogType::Exception), 0);
+}
+
+TEST_F(IntroListeningTest, LeavingTheLobbyDropsTheSharedSegmentPoolWithItsScene) {
+  server->accounts().AddEmailAccount("listener@example.com", "pass-word-3", 1);
+  ASSERT_TRUE(SignInAsMember("listener@example.com", "pass-word-3"));
+  ASSERT_TRUE(Download(menu()->uiBookCoverList()[0].get()));
+  UIBookUnitItem* row = OpenFirstUnit();
+  ASSERT_NE(row, nullptr);
+  UIBookIntro* intro = OpenIntro(row);
+  ASSERT_NE(intro, nullptr);
+  engine::Ref<UIAudioActiSeekBarItem> segment = intro->outAudioList()[0];
+  if (intro->uiTutorial->gameObject()->activeSelf()) ASSERT_TRUE(Tap(intro->uiTutorial->gameObject()->Find("btnClose")));
+  ASSERT_TRUE(CloseIntro(intro));
+  ASSERT_NE(UILnRActivity::audioPool(), nullptr);
+  EXPECT_EQ(UILnRActivity::audioPool()->capacity(), 6) << "the segments rest in the pool";
+
+  // The book page closed, signing out leaves the lobby for the login scene.
+  engine::testing::PressBack();
+  StepFramesReal(30);
+  ASSERT_FALSE(page()->gameObject()->activeSelf());
+  auto* lobby = dynamic_cast<Lobby*>(SceneBase::curScene());
+  ASSERT_TRUE(Tap("top/btnSetting"));
+  ASSERT_TRUE(Tap(lobby->uiLobby->uiSetting->btnLogout->gameObject()));
+  ASSERT_TRUE(StepUntilReal([] { return InScene("Login"); }));
+  EXPECT_EQ(UILnRActivity::audioPool(), nullptr);
+  EXPECT_FALSE(segment) << "the segments went with the lobby";
+  EXPECT_FALSE(OverlayUp());
   EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
   EXPECT_EQ(log_->Count(engine::LogType::Exception), 0);
 }

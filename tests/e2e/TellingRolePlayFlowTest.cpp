@@ -15,6 +15,9 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Sprite.h"
 #include "engine/gui/Text.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/UiInput.h"
@@ -165,6 +168,13 @@ TEST_F(RolePlayFlow, TheLearnerSpeaksTheLastRoleListensBackAndChangesRole) {
   apptest::SpeechFeed feed(engine());
   ASSERT_TRUE(Speak(feed, 3));
   EXPECT_EQ(Heard(), (std::vector<std::string>{"rp4_1", "rp4_2", "rp4_3"}));
+  // The others' portraits came from their web addresses and sit at the loaded size.
+  for (std::size_t i : {0u, 1u, 2u}) {
+    engine::Image* thumb = Bubble(i)->imgNpcThumb.get();
+    ASSERT_TRUE(thumb->sprite()) << i;
+    EXPECT_EQ(thumb->sprite()->size(), engine::Vector2(96, 96)) << i;
+    EXPECT_EQ(thumb->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta(), UIRPItem::kLoadedThumbSize) << i;
+  }
   ASSERT_TRUE(Speak(feed, 5));
   EXPECT_NEAR(Bubble(5)->audioClip->length(), 9.0f, 0.01f) << "8 s and a second of room";
   ASSERT_TRUE(RunEnded());

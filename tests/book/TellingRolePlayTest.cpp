@@ -77,21 +77,7 @@ class TellingRolePlayTest : public shelltest::ShellTest {
     Address::bookdataDir = data->path().string();
     std::filesystem::create_directories(data->path() / "31" / "sounds");
     page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<TestBookPage>();
-    auto book = std::make_shared<BookInfo>();
-    book->courseId = 31;
-    BookUnit unit;
-    unit.bookId = 31;
-    unit.id = 3;
-    unit.name = "Unit 3";
-    for (auto [id, type] : {std::pair{31, BookActiType::VXST}, {32, BookActiType::VXRP}}) {
-      BookActiInfo e;
-      e.id = id;
-      e.type = e.realType = type;
-      unit.activitiList.push_back(e);
-    }
-    book->unitList.push_back(unit);
-    page->SetBook(book);
-    unitRef = std::shared_ptr<BookUnit>(book, &book->unitList[0]);
+    unitRef = page->SetUnit(31, 3, "Unit 3", {{31, BookActiType::VXST}, {32, BookActiType::VXRP}});
     mic().SetAutoFeed(true);
   }
   void TearDown() override {

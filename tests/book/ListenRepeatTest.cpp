@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "account/ButtonBinding.h"
 #include "app/HBBehaviour.h"
+#include "app/ScreenLoading.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
 #include "app/SoundManager.h"
@@ -13,9 +16,11 @@
 #include "book/activities/UIActiWordPopup.h"
 #include "book/activities/UIAudioActiSeekBarItem.h"
 #include "book/activities/UIBookIntro.h"
+#include "book/speech/UIRecorder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/VirtualAudioDevice.h"
+#include "engine/audio/VirtualMicrophone.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Sprite.h"
 #include "engine/runtime/Engine.h"
@@ -46,7 +51,8 @@ struct Line {
 };
 
 // The intro reply as the backend sends it, with the words "cat" (id 7) and "dog" (id 8).
-std::shared_ptr<SC_BookIntroInfo> IntroReply(const std::vector<Line>& lines, const std::string& sound = "sounds/unit.ogg") {
+std::shared_ptr<SC_BookIntroInfo> IntroReply(const std::vector<Line>& lines,
+                                             const std::string& sound = "sounds/unit.ogg") {
   std::string sentences;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i) sentences += ",";
@@ -54,9 +60,8 @@ std::shared_ptr<SC_BookIntroInfo> IntroReply(const std::vector<Line>& lines, con
                  std::to_string(static_cast<int>(lines[i].start * 1000)) + R"(,"end_time":)" +
                  std::to_string(static_cast<int>(lines[i].end * 1000)) + R"(,"image_url":")" + lines[i].image + R"("})";
   }
-  const std::string words =
-      R"([{"id":7,"text":"cat","mean_text":"고양이","same_text":["cat","cats"]},)"
-      R"({"id":8,"text":"dog","mean_text":"개","same_text":["dog"]}])";
+  const std::string words = R"([{"id":7,"text":"cat","mean_text":"고양이","same_text":["cat","cats"]},)"
+                            R"({"id":8,"text":"dog","mean_text":"개","same_text":["dog"]}])";
   return std::make_shared<SC_BookIntroInfo>(R"({"result":{"code":0,"message":"","data":{"sound_file":")" + sound +
                                             R"(","words":)" + words + R"(,"sentence":[)" + sentences + "]}}}");
 }
@@ -109,7 +114,9 @@ class ListenRepeatTest : public shelltest::ShellTest {
     UILnRActivity::ResetPool();
     ShellTest::TearDown();
   }
-  static std::filesystem::path BookDir() { return std::filesystem::path(Address::bookdataDir) / std::to_string(kCourse); }
+  static std::filesystem::path BookDir() {
+    return std::filesystem::path(Address::bookdataDir) / std::to_string(kCourse);
+  }
   static void WriteSound(double seconds) {
     std::filesystem::create_directories(BookDir() / "sounds");
     engine::testing::WriteToneOgg((BookDir() / "sounds" / "unit.ogg").string(), seconds);
@@ -189,7 +196,8 @@ TEST_F(ListenRepeatTest, SegmentsShareTheBarByDurationAndStartWhereTheEarlierOne
     }
     CloseByButton();
   }
-  EXPECT_NEAR(IntroReply({{"a", 0, 1}, {"b", 1, 3}, {"c", 3, 6}, {"d", 6, 10}})->sentenceList->at(3).startTime, 6.0f, 1e-6f);
+  EXPECT_NEAR(IntroReply({{"a", 0, 1}, {"b", 1, 3}, {"c", 3, 6}, {"d", 6, 10}})->sentenceList->at(3).startTime, 6.0f,
+              1e-6f);
 }
 
 TEST_F(ListenRepeatTest, SegmentsComeFromOneSharedPoolAndGoBackAtClose) {
@@ -425,6 +433,55 @@ TEST_F(ListenRepeatTest, TheRangeEndOfTheAudioServiceIsThisScreensUntilItCloses)
   EXPECT_FALSE(Channel().isPlaying());
 }
 
+TEST_F(ListenRepeatTest, ARecordingEndsWithItsSentenceOrTheScreenAndDeliversNothing) {
+  WriteSound(3);
+  // A recorder and a record button as the speaking screens' templates give them.
+  engine::GameObject* recGo = MakeStretched("uiRecorder", intro->gameObject(), false);
+  UIRecorder* recorder = recGo->AddComponent<UIRecorder>();
+  recorder->SetData();
+  ASSERT_TRUE(recorder->isMic);
+  intro->uiRecorder = recorder;
+  engine::GameObject* recButton = MakeBox("btnRec", intro->gameObject(), {4, 4}, {30, 30});
+  engine::Ref<UICButton> btnRec(recButton->AddComponent<UICButton>());
+  BindButton(btnRec, static_cast<UILnRActivity*>(intro), &UILnRActivity::OnButton_btnRecord);
+  engine::VirtualMicrophone& mic = *engine::Engine::Get().audio().virtualMicrophone();
+  mic.SetAutoFeed(true);
+
+  const struct Case {
+    const char* name;
+    std::function<engine::GameObject*()> change;
+  } cases[] = {
+      {"a segment tap", [&] { return Segment(2)->gameObject(); }},
+      {"the next button", [&] { return intro->btnNext->gameObject(); }},
+      {"the previous button", [&] { return intro->btnPrev->gameObject(); }},
+      {"the close button", [&] { return intro->btnClose->gameObject(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QNProgress::Clear();
+    Open(Seconds(3));
+    ASSERT_TRUE(engine::testing::Click(intro->btnNext->gameObject())) << "on the second sentence";
+    ASSERT_TRUE(engine::testing::Click(recButton));
+    StepSeconds(0.3);
+    ASSERT_TRUE(recorder->stopRec().IsRunning());
+    ASSERT_TRUE(mic.IsRecording(""));
+    ASSERT_TRUE(engine::testing::Click(c.change()));
+    EXPECT_FALSE(recorder->stopRec().IsRunning());
+    EXPECT_FALSE(mic.IsRecording(""));
+    EXPECT_EQ(HBBehaviour::screenLoading()->refCount(), 0) << "no blocker left";
+    // The next press starts a new take instead of delivering the abandoned one.
+    if (intro->gameObject()->activeSelf()) {
+      ASSERT_TRUE(engine::testing::Click(recButton));
+      StepFrames(2);
+      EXPECT_TRUE(recorder->stopRec().IsRunning());
+      ASSERT_TRUE(engine::testing::Click(intro->btnClose->gameObject()));
+      EXPECT_FALSE(recorder->stopRec().IsRunning());
+    }
+    StepFrames(2);
+  }
+  EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
+}
+
 TEST_F(ListenRepeatTest, NoSentencesCloseTheScreenWithTheEmptyContentNotice) {
   Open({});
   EXPECT_FALSE(intro->gameObject()->activeSelf());
@@ -468,7 +525,8 @@ TEST_F(ListenRepeatTest, UnderTheTutorialNothingPlaysUntilItClosesThenTheBannerA
   EXPECT_FALSE(intro->isPlay());
   EXPECT_FALSE(Channel().isPlaying());
   EXPECT_FALSE(intro->goInfo->gameObject()->activeSelf());
-  engine::Text* page0 = intro->uiTutorial->gameObject()->Find("pageParent/page0/lb_page0")->GetComponent<engine::Text>();
+  engine::Text* page0 =
+      intro->uiTutorial->gameObject()->Find("pageParent/page0/lb_page0")->GetComponent<engine::Text>();
   EXPECT_EQ(page0->text(), Lt::text("ACTIVITY_INFO_VXITR"));
   ASSERT_TRUE(engine::testing::Click(intro->uiTutorial->gameObject()->Find("btnClose")));
   SoundManager::WaitBookSounds();

@@ -158,7 +158,8 @@ TEST_F(IntroListeningTest, LeavingTheLobbyDropsTheSharedSegmentPoolWithItsScene)
   UIBookIntro* intro = OpenIntro(row);
   ASSERT_NE(intro, nullptr);
   engine::Ref<UIAudioActiSeekBarItem> segment = intro->outAudioList()[0];
-  if (intro->uiTutorial->gameObject()->activeSelf()) ASSERT_TRUE(Tap(intro->uiTutorial->gameObject()->Find("btnClose")));
+  if (intro->uiTutorial->gameObject()->activeSelf())
+    ASSERT_TRUE(Tap(intro->uiTutorial->gameObject()->Find("btnClose")));
   ASSERT_TRUE(CloseIntro(intro));
   ASSERT_NE(UILnRActivity::audioPool(), nullptr);
   EXPECT_EQ(UILnRActivity::audioPool()->capacity(), 6) << "the segments rest in the pool";

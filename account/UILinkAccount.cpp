@@ -146,6 +146,8 @@ void UILinkAccount::OpenTerms(bool kakao) {
     UILoginPage::ShowNotAvailable();
     return;
   }
+  // Above whatever started the linking: the settings, the register popup or the Kakao event.
+  terms->transform()->SetAsLastSibling();
   engine::Ref<UILinkAccount> self(this);
   terms->Open([self, kakao](JSONObject termsJson) {
     if (!self) return;

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "account/UIJoinPage.h"
+#include "account/UIKakaoCalenderEvent.h"
+#include "account/UIRegister.h"
+#include "account/UISetting.h"
+#include "account/UITerms.h"
+#include "app/LoginType.h"
+#include "app/Model.h"
+#include "app/SaveData.h"
+#include "engine/gui/InputField.h"
+#include "engine/testing/UiInput.h"
+#include "net/Protocol.h"
+#include "net/packets/UserInfo.h"
+#include "platform/DesktopNativePlugin.h"
+#include "platform/NativeMessages.h"
+#include "platform/NativePlugin.h"
+#include "tests/e2e/GuestLobbyTest.h"
+#include "ui/Lt.h"
+
+namespace {
+
+namespace et = engine::testing;
+
+// A guest turns into a member inside the lobby, from the settings and from the register popup,
+// and a member links Kakao from the event popup; the providers are played by the backend's
+// stand-ins and the phone's plugin by the desktop plugin, answered as the phone would.
+class AccountLinkingTest : public apptest::GuestLobbyTest {
+ protected:
+  void SetUp() override {
+    GuestLobbyTest::SetUp();
+    plugin = std::make_shared<platform::DesktopNativePlugin>();
+    platform::NativePlugin::Install(plugin);
+    platform::NativeMessages::Clear();
+  }
+  void TearDown() override {
+    GuestLobbyTest::TearDown();
+    platform::NativeMessages::Clear();
+    platform::NativePlugin::Install(std::make_shared<platform::DesktopNativePlugin>());
+  }
+
+  static Lobby* lobbyScene() { return dynamic_cast<Lobby*>(SceneBase::curScene()); }
+  static UILobby* uiLobby() { return lobbyScene() ? lobbyScene()->uiLobby.get() : nullptr; }
+  static UISetting* setting() { return uiLobby() ? uiLobby()->uiSetting.get() : nullptr; }
+  static UIRegister* registerPopup() { return uiLobby() ? uiLobby()->uiRegister.get() : nullptr; }
+  UIKakaoCalenderEvent* event() { return menu() ? menu()->uiKakaoEvent.get() : nullptr; }
+  static SaveData* Save() { return Model::instance()->saveData(); }
+  static std::string UserNo() { return Model::instance()->userInfo() ? Model::instance()->userInfo()->uid : ""; }
+  static bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+  static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+  std::size_t Requests(const Protocol& row) const { return server->RequestCount("/" + row.packetId); }
+
+  // The plugin was asked for the sign-in and answers with this text.
+  bool PluginAnswers(const char* method, const std::string& answer) {
+    if (!StepUntilReal([&] { return !plugin->pluginMethods().empty() && plugin->pluginMethods().back() == method; }, 2))
+      return false;
+    platform::NativeMessages::Send("AOSManager", "OnComplete_SnsSignIn", answer);
+    return true;
+  }
+  // Taps a Naver button and answers with the stand-in's grant for the member.
+  bool NaverFrom(engine::Component* button) {
+    auto grant = server->providers().NaverSignIn(kid);
+    if (!button || !Tap(button->gameObject())) return false;
+    return PluginAnswers("SignInWithNaver", R"({"result_code":"success","result_data":{"state":")" + grant.state +
+                                                R"(","code":")" + grant.code + R"("}})");
+  }
+  // The terms popup of a linking screen opens and is agreed to.
+  bool AgreeToTerms(UILinkAccount* screen) {
+    auto* terms = dynamic_cast<UITerms*>(screen->uiTerms.get());
+    if (!terms || !StepUntilReal([&] { return Shown(terms); }, 10)) return false;
+    return Tap(terms->tglUse->gameObject()) && Tap(terms->tglPersonal->gameObject()) &&
+           Tap(terms->btnContinue->gameObject());
+  }
+  using AppBackendTest::TypeInto;
+  static bool TypeInto(UICInputField* field, const std::string& text) {
+    if (!field || !Tap(field->gameObject())) return false;
+    et::Type(std::string(field->text().size(), '\b') + text);
+    return field->text() == text;
+  }
+  bool OpenSettings() { return Tap("top/btnSetting") && Shown(setting()); }
+  void ExpectNothingHeld() { EXPECT_FALSE(OverlayUp()); }
+
+  std::shared_ptr<platform::DesktopNativePlugin> plugin;
+  const devserver::Providers::Member kid{"nv-7001", "naver.linked@example.com", "Kid"};
+};
+
+TEST_F(AccountLinkingTest, AGuestLinksANewNaverAccountFromTheSettingsAndStaysInTheLobby) {
+  ASSERT_TRUE(SignInAsGuest());
+  Lobby* before = lobbyScene();
+  const std::string guestNo = UserNo();
+  ASSERT_TRUE(Shown(menu()->goGuestTalkBox.get())) << "the guest's sign-up hint runs";
+  ASSERT_TRUE(OpenSettings());
+  ASSERT_TRUE(NaverFrom(setting()->btnNaverConn.get()));
+  ASSERT_TRUE(AgreeToTerms(setting()));
+  ASSERT_TRUE(StepUntilReal([&] { return Save()->loginType == LoginType::Naver && !Shown(setting()) && !OverlayUp(); }));
+
+  EXPECT_EQ(Requests(Protocol::UPDATE_ACCOUNT), 1u);
+  EXPECT_EQ(Requests(Protocol::LOGIN), 0u) << "a new account is linked, not signed in to";
+  EXPECT_EQ(EventCount("CHANGEOVER_SNS"), 1);
+  EXPECT_EQ(lobbyScene(), before) << "the same lobby";
+  EXPECT_EQ(UserNo(), guestNo) << "the guest account itself became the Naver account";
+  EXPECT_FALSE(Shown(menu()->goGuestTalkBox.get())) << "the hint is gone";
+  EXPECT_FALSE(Shown(uiLobby()->btnSignIn.get()));
+  EXPECT_EQ(server->accounts().FindByUserNo(guestNo)->kind, devserver::LoginKind::Naver);
+
+  ASSERT_TRUE(Relaunch());
+  ASSERT_TRUE(StepUntilReal([] { return InScene("Lobby"); }, 20)) << "the saved session re-logs in";
+  EXPECT_EQ(UserNo(), guestNo);
+  EXPECT_EQ(Save()->loginType, LoginType::Naver);
+  ExpectNothingHeld();
+}
+
+// A fresh guest picks a Naver account the backend knows: signed out and in again as that
+// account without leaving the lobby; when that sign-in fails, no user is left and the login
+// scene takes over.
+TEST_F(AccountLinkingTest, AGuestPickingARegisteredAccountReLogsInWithinTheLobby) {
+  const std::string memberNo = server->accounts().AddProviderAccount(devserver::LoginKind::Naver, kid.id, kid.email);
+  ASSERT_TRUE(SignInAsGuest());
+  Lobby* before = lobbyScene();
+  ASSERT_NE(UserNo(), memberNo);
+  ASSERT_TRUE(OpenSettings());
+  ASSERT_TRUE(NaverFrom(setting()->btnNaverConn.get()));
+  ASSERT_TRUE(StepUntilReal([&] { return UserNo() == memberNo && !OverlayUp() && Model::instance()->curAvatar(); }, 20));
+  StepFramesReal(10);
+  EXPECT_EQ(lobbyScene(), before) << "the same lobby";
+  EXPECT_EQ(Save()->loginType, LoginType::Naver);
+  EXPECT_FALSE(Shown(uiLobby()->btnSignIn.get())) << "guest mode ended";
+  EXPECT_FALSE(Shown(menu()->goGuestTalkBox.get()));
+  EXPECT_EQ(Requests(Protocol::LOGOUT), 1u);
+  EXPECT_EQ(Requests(Protocol::UPDATE_ACCOUNT), 0u);
+  ExpectNothingHeld();
+}
+
+TEST_F(AccountLinkingTest, AReLoginWhoseSignInFailsAfterTheSignOutEndsInTheLoginScene) {
+  server->accounts().AddProviderAccount(devserver::LoginKind::Naver, kid.id, kid.email);
+  ASSERT_TRUE(SignInAsGuest());
+  server->AnswerResultCode(1, "", "/" + Protocol::LOGIN.packetId);
+  ASSERT_TRUE(OpenSettings());
+  ASSERT_TRUE(NaverFrom(setting()->btnNaverConn.get()));
+  ASSERT_TRUE(StepUntilReal([] { return InScene("Login"); }, 20));
+  EXPECT_FALSE(Model::instance()->userInfo()) << "signed out, and the sign-in did not go through";
+  EXPECT_EQ(Requests(Protocol::LOGOUT), 1u);
+  StepFramesReal(30);
+  while (AlertShown()) {
+    ASSERT_TRUE(TapAlertYes());
+    StepFramesReal(30);
+  }
+  ExpectNothingHeld();
+}
+
+TEST_F(AccountLinkingTest, TheRegisterPopupSignsInOnlyWithTheAgreementAndLinksAnEmailAccount) {
+  ASSERT_TRUE(SignInAsGuest());
+  ASSERT_TRUE(Tap("top/btnSignIn"));
+  UIRegister* reg = registerPopup();
+  ASSERT_TRUE(Shown(reg));
+  EXPECT_EQ(reg->curState(), UIRegister::PopupState::SignUp);
+  EXPECT_EQ(reg->lbTitle->text(), Lt::text("SIGN_UP_V2"));
+
+  // E-mail linking: the wizard turns the guest into the e-mail account, then the popup closes.
+  const std::string guestNo = UserNo();
+  ASSERT_TRUE(Tap(reg->btnEmail->gameObject()));
+  auto* join = dynamic_cast<UIJoinPage*>(reg->uiJoinPage.get());
+  ASSERT_TRUE(Shown(join));
+  ASSERT_TRUE(TypeInto(join->inpId.get(), "linked.kid@example.com"));
+  ASSERT_TRUE(TypeInto(join->inpPw.get(), "linked-pass-1"));
+  ASSERT_TRUE(TypeInto(join->inpPwConf.get(), "linked-pass-1"));
+  ASSERT_TRUE(TypeInto(join->inpPhone.get(), "01012345678"));
+  ASSERT_TRUE(Tap(join->btnNext->gameObject()));
+  ASSERT_TRUE(Tap(join->tglAllAgree->gameObject()));
+  ASSERT_TRUE(Tap(join->btnNext->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return !Shown(reg) && !Shown(join) && !OverlayUp(); }, 20));
+  EXPECT_EQ(Save()->loginType, LoginType::Email);
+  EXPECT_EQ(UserNo(), guestNo);
+  EXPECT_FALSE(Shown(uiLobby()->btnSignIn.get())) << "guest mode ended";
+  EXPECT_FALSE(Shown(menu()->goGuestTalkBox.get()));
+  EXPECT_TRUE(InScene("Lobby"));
+  ExpectNothingHeld();
+}
+
+TEST_F(AccountLinkingTest, TheRegisterPopupGoesToTheLoginSceneOnlyWithTheAgreementOn) {
+  ASSERT_TRUE(SignInAsGuest());
+  const std::string guestNo = UserNo();
+  ASSERT_TRUE(Tap("top/btnSignIn"));
+  UIRegister* reg = registerPopup();
+  ASSERT_TRUE(Tap(reg->btnAlreadyExist->gameObject()));
+  EXPECT_EQ(reg->curState(), UIRegister::PopupState::Confirmation);
+  EXPECT_EQ(reg->lbTitle->text(), Lt::text("LB_CONFIRMATION"));
+  EXPECT_TRUE(Shown(reg->goTip.get()));
+  EXPECT_FALSE(Shown(reg->goSignUp.get()));
+
+  ASSERT_TRUE(Tap(reg->btnSignIn->gameObject()));
+  StepFramesReal(20);
+  EXPECT_TRUE(InScene("Lobby")) << "no sign-in without the agreement";
+  EXPECT_EQ(reg->curState(), UIRegister::PopupState::Confirmation);
+
+  ASSERT_TRUE(Tap(reg->btnCancel->gameObject()));
+  EXPECT_EQ(reg->curState(), UIRegister::PopupState::SignUp);
+  ASSERT_TRUE(Tap(reg->btnAlreadyExist->gameObject()));
+  ASSERT_TRUE(Tap(reg->tglAgree->gameObject()));
+  ASSERT_TRUE(Tap(reg->btnSignIn->gameObject()));
+  ASSERT_TRUE(StepUntilReal([] { return InScene("Login"); }));
+  EXPECT_EQ(UserNo(), guestNo) << "the guest is still held for the login scene's warning";
+  EXPECT_EQ(Requests(Protocol::LOGOUT), 0u);
+  ExpectNothingHeld();
+}
+
+// In Korea while the event runs: the popup at start-up, "don't show today" for a whole day,
+// Join linking Kakao, then the unlink back to the e-mail account.
+TEST_F(AccountLinkingTest, TheKakaoEventOpensLinksKakaoAndTheUnlinkGivesTheEmailSignInBack) {
+  server->SetKakaoEventPeriod("2026-12-01 00:00:00.000", "2027-01-31 00:00:00.000");
+  const std::string memberNo = server->accounts().AddEmailAccount("event.kid@example.com", "event-pass-1", 1);
+  ASSERT_TRUE(server->SetKakaoSync(memberNo, "Y"));
+  auto signInByEmail = [&] {
+    return Tap("UILogin/goBeforeLogin/btnLogin") && TypeInto("UILogin/UILoginPage/window/inpId", "event.kid@example.com") &&
+           TypeInto("UILogin/UILoginPage/window/inpPW", "event-pass-1") && Tap("UILogin/UILoginPage/window/btnLogin");
+  };
+  ASSERT_TRUE(Launch());
+  MarkMainTutorialSeen();
+  ASSERT_TRUE(signInByEmail());
+  ASSERT_TRUE(StepUntilReal([&] { return InScene("Lobby") && Shown(event()); }, 20)) << "the popup opens at start-up";
+  EXPECT_EQ(event()->state(), UIKakaoCalenderEvent::State::Main);
+  EXPECT_TRUE(Shown(uiLobby()->btnKakaoSync.get())) << "a member offered the sync";
+  ASSERT_TRUE(Tap(event()->tglDontShow->gameObject()));
+  ASSERT_TRUE(StepUntilReal([&] { return !Shown(event()) && !menu()->isRunningActions(); }));
+
+  clock_->Advance(engine::TimeSpan::FromHours(23));
+  ASSERT_TRUE(Relaunch());
+  ASSERT_TRUE(ReachLobbyReady());
+  EXPECT_FALSE(Shown(event())) << "23 hours later";
+
+  clock_->Advance(engine::TimeSpan::FromHours(2));
+  ASSERT_TRUE(Relaunch());
+  ASSERT_TRUE(StepUntilReal([&] { return InScene("Lobby") && Shown(event()); }, 20)) << "25 hours later";
+  EXPECT_EQ(event()->state(), UIKakaoCalenderEvent::State::Main);
+
+  // Join: the settings' Kakao linking runs while the settings are closed.
+  ASSERT_TRUE(Tap(event()->btnJoin->gameObject()));
+  ASSERT_TRUE(PluginAnswers("SignInWithKakao", R"({"nickname":"Bora","profile_image":"","name":"Kim Bora",)"
+                                               R"("email":"bora@kakao.example","phone_number":"","auid":"kakao-8801",)"
+                                               R"("channel_yn":"Y","opt_term_yn":"N"})"));
+  ASSERT_TRUE(AgreeToTerms(setting())) << "the terms lie above the event popup";
+  ASSERT_TRUE(StepUntilReal([&] { return Save()->loginType == LoginType::Kakao && !OverlayUp(); }, 20));
+  EXPECT_TRUE(Shown(event()));
+  EXPECT_EQ(event()->state(), UIKakaoCalenderEvent::State::Result);
+  EXPECT_EQ(event()->lbTitle->text(), Lt::text("KAKAO_EVENT_SUCCESS"));
+  EXPECT_EQ(server->accounts().FindByUserNo(memberNo)->auid, "kakao-8801");
+  ASSERT_TRUE(Tap(event()->btnClose->gameObject()));
+  StepFramesReal(30);
+
+  // Synced: the settings offer the unlink, which ends in the login scene.
+  ASSERT_TRUE(OpenSettings());
+  ASSERT_TRUE(StepUntilReal([&] { return Shown(setting()->btnUnlinkKakao.get()); }));
+  ASSERT_TRUE(Tap(setting()->btnUnlinkKakao->gameObject()));
+  ASSERT_TRUE(StepUntilReal([] { return InScene("Login"); }, 20));
+  EXPECT_FALSE(Model::instance()->userInfo());
+  EXPECT_EQ(server->accounts().FindByUserNo(memberNo)->kind, devserver::LoginKind::Email);
+
+  // The e-mail sign-in works again.
+  StepFramesReal(30);
+  while (!UIPopup::openPopups().empty()) {
+    et::PressBack();
+    StepFramesReal(30);
+  }
+  ASSERT_TRUE(signInByEmail());
+  ASSERT_TRUE(StepUntilReal([] { return InScene("Lobby"); }, 20));
+  EXPECT_EQ(UserNo(), memberNo);
+  EXPECT_EQ(Save()->loginType, LoginType::Email);
+  StepFramesReal(30);
+  if (Shown(event())) ASSERT_TRUE(Tap(event()->btnClose->gameObject()));
+  StepFramesReal(30);
+  ExpectNothingHeld();
+}
+
+}  // namespace

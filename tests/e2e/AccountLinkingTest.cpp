@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "account/UIJoinPage.h"
@@ -81,6 +82,10 @@ class AccountLinkingTest : public apptest::GuestLobbyTest {
     return field->text() == text;
   }
   bool OpenSettings() { return Tap("top/btnSetting") && Shown(setting()); }
+  static std::string KakaoAnswer(const std::string& auid) {
+    return R"({"nickname":"Bora","profile_image":"","name":"Kim Bora","email":"bora@kakao.example",)"
+           R"("phone_number":"","auid":")" + auid + R"(","channel_yn":"Y","opt_term_yn":"N"})";
+  }
   void ExpectNothingHeld() { EXPECT_FALSE(OverlayUp()); }
 
   std::shared_ptr<platform::DesktopNativePlugin> plugin;
@@ -238,9 +243,7 @@ TEST_F(AccountLinkingTest, TheKakaoEventOpensLinksKakaoAndTheUnlinkGivesTheEmail
 
   // Join: the settings' Kakao linking runs while the settings are closed.
   ASSERT_TRUE(Tap(event()->btnJoin->gameObject()));
-  ASSERT_TRUE(PluginAnswers("SignInWithKakao", R"({"nickname":"Bora","profile_image":"","name":"Kim Bora",)"
-                                               R"("email":"bora@kakao.example","phone_number":"","auid":"kakao-8801",)"
-                                               R"("channel_yn":"Y","opt_term_yn":"N"})"));
+  ASSERT_TRUE(PluginAnswers("SignInWithKakao", KakaoAnswer("kakao-8801")));
   ASSERT_TRUE(AgreeToTerms(setting())) << "the terms lie above the event popup";
   ASSERT_TRUE(StepUntilReal([&] { return Save()->loginType == LoginType::Kakao && !OverlayUp(); }, 20));
   EXPECT_TRUE(Shown(event()));
@@ -273,5 +276,155 @@ TEST_F(AccountLinkingTest, TheKakaoEventOpensLinksKakaoAndTheUnlinkGivesTheEmail
   StepFramesReal(30);
   ExpectNothingHeld();
 }
+
+// --- The two linking screens' outcomes, one table.
+
+enum class Screen { Settings, Register };
+enum class Outcome {
+  Linked,      // the guest account itself became the provider's
+  Member,      // signed in again as the account the backend knew
+  NewMember,   // registered after the sign-in found nothing, then signed in
+  StillGuest,  // ended on the error alert, the guest still signed in
+  LoginScene,  // signed out and the sign-in failed: the login scene takes over
+};
+enum class Setup {
+  Nothing,
+  AccountBefore,        // the provider account is registered before the check
+  AccountAfterCheck,    // it appears while the terms are open: the update finds it (105, 107)
+  OtherProviderHasId,   // another provider's account has the id: registered, but no sign-in
+  UpdateFails,          // the update answers another code
+};
+struct LinkCase {
+  const char* name;
+  Screen screen;
+  bool kakao;
+  Setup setup;
+  bool terms;
+  Outcome outcome;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkOutcomeTest : public AccountLinkingTest, public ::testing::WithParamInterface<LinkCase> {
+ protected:
+  UILinkAccount* screen() {
+    if (GetParam().screen == Screen::Settings) return setting();
+    return registerPopup();
+  }
+  bool OpenScreen() {
+    if (GetParam().screen == Screen::Settings) return OpenSettings();
+    return Tap("top/btnSignIn") && Shown(registerPopup());
+  }
+  engine::Component* ProviderButton() {
+    const bool kakao = GetParam().kakao;
+    if (GetParam().screen == Screen::Settings)
+      return kakao ? setting()->btnKakaoConn.get() : static_cast<engine::Component*>(setting()->btnNaverConn.get());
+    return kakao ? registerPopup()->btnKakaoConn.get() : static_cast<engine::Component*>(registerPopup()->btnNaver.get());
+  }
+  std::string AddAccount() {
+    const bool kakao = GetParam().kakao;
+    return server->accounts().AddProviderAccount(kakao ? devserver::LoginKind::Kakao : devserver::LoginKind::Naver,
+                                                 kakao ? kKakaoId : kid.id, kid.email);
+  }
+  static constexpr const char* kKakaoId = "kakao-5150";
+};
+
+TEST_P(LinkOutcomeTest, EndsAsTheTableSays) {
+  const LinkCase& c = GetParam();
+  ASSERT_TRUE(SignInAsGuest());
+  const std::string guestNo = UserNo();
+  std::string memberNo;
+  if (c.setup == Setup::AccountBefore) memberNo = AddAccount();
+  if (c.setup == Setup::OtherProviderHasId)
+    server->accounts().AddProviderAccount(devserver::LoginKind::Google, kid.id, "google.kid@example.com");
+  if (c.setup == Setup::UpdateFails) server->AnswerResultCode(106, "", "/" + Protocol::UPDATE_ACCOUNT.packetId);
+
+  ASSERT_TRUE(OpenScreen());
+  if (c.kakao) {
+    ASSERT_TRUE(Tap(ProviderButton()->gameObject()));
+    ASSERT_TRUE(PluginAnswers("SignInWithKakao", KakaoAnswer(kKakaoId)));
+  } else {
+    ASSERT_TRUE(NaverFrom(ProviderButton()));
+  }
+  if (c.terms) {
+    auto* terms = dynamic_cast<UITerms*>(screen()->uiTerms.get());
+    ASSERT_TRUE(StepUntilReal([&] { return Shown(terms); }, 10)) << "the terms come first";
+    if (c.setup == Setup::AccountAfterCheck) memberNo = AddAccount();
+    ASSERT_TRUE(AgreeToTerms(screen()));
+  }
+
+  const LoginType type = c.kakao ? LoginType::Kakao : LoginType::Naver;
+  auto settled = [&] {
+    Model* model = Model::instance();
+    switch (c.outcome) {
+      case Outcome::Linked: return Save()->loginType == type && !Shown(screen());
+      case Outcome::Member: return UserNo() == memberNo && model->curAvatar() && !Shown(uiLobby()->btnSignIn.get());
+      case Outcome::NewMember:
+        return !UserNo().empty() && UserNo() != guestNo && model->curAvatar() && !Shown(uiLobby()->btnSignIn.get());
+      case Outcome::StillGuest: return AlertShown();
+      case Outcome::LoginScene: return InScene("Login");
+    }
+    return false;
+  };
+  ASSERT_TRUE(StepUntilReal([&] { return settled() && !OverlayUp(); }, 20));
+  StepFramesReal(10);
+
+  switch (c.outcome) {
+    case Outcome::Linked:
+      EXPECT_EQ(UserNo(), guestNo);
+      EXPECT_EQ(EventCount("CHANGEOVER_SNS"), 1);
+      EXPECT_EQ(Requests(Protocol::LOGIN), 0u);
+      EXPECT_FALSE(Shown(uiLobby()->btnSignIn.get())) << "guest mode ended";
+      break;
+    case Outcome::Member:
+    case Outcome::NewMember:
+      EXPECT_EQ(Save()->loginType, type);
+      EXPECT_EQ(Requests(Protocol::LOGOUT), 1u) << "the guest was signed out first";
+      EXPECT_EQ(EventCount("CHANGEOVER_SNS"), 0);
+      EXPECT_TRUE(InScene("Lobby"));
+      break;
+    case Outcome::StillGuest:
+      EXPECT_EQ(UserNo(), guestNo);
+      EXPECT_EQ(Save()->loginType, LoginType::Guest);
+      EXPECT_TRUE(Shown(screen())) << "the screen stays for another try";
+      break;
+    case Outcome::LoginScene:
+      EXPECT_FALSE(Model::instance()->userInfo());
+      break;
+  }
+  if (c.kakao && c.outcome == Outcome::Member && (c.setup == Setup::AccountAfterCheck || c.screen == Screen::Settings)) {
+    // A Kakao account that exists already: the event popup says the link failed.
+    ASSERT_TRUE(Shown(event()));
+    EXPECT_EQ(event()->lbTitle->text(), Lt::text("KAKAO_EVENT_FAIL"));
+  }
+  StepFramesReal(30);
+  while (AlertShown()) {
+    ASSERT_TRUE(TapAlertYes());
+    StepFramesReal(30);
+  }
+  ExpectNothingHeld();
+}
+
+const LinkCase kLinkCases[] = {
+    {"SettingsNewAccountUpdate0", Screen::Settings, false, Setup::Nothing, true, Outcome::Linked},
+    {"RegisterNewAccountUpdate0", Screen::Register, false, Setup::Nothing, true, Outcome::Linked},
+    {"SettingsKakaoUpdate0", Screen::Settings, true, Setup::Nothing, true, Outcome::Linked},
+    {"RegisterKakaoUpdate0", Screen::Register, true, Setup::Nothing, true, Outcome::Linked},
+    {"SettingsUpdate105", Screen::Settings, false, Setup::AccountAfterCheck, true, Outcome::Member},
+    {"RegisterUpdate105", Screen::Register, false, Setup::AccountAfterCheck, true, Outcome::Member},
+    {"SettingsKakaoUpdate107", Screen::Settings, true, Setup::AccountAfterCheck, true, Outcome::Member},
+    {"RegisterKakaoUpdate107", Screen::Register, true, Setup::AccountAfterCheck, true, Outcome::Member},
+    {"SettingsUpdateOtherCode", Screen::Settings, false, Setup::UpdateFails, true, Outcome::StillGuest},
+    {"RegisterUpdateOtherCode", Screen::Register, false, Setup::UpdateFails, true, Outcome::StillGuest},
+    {"SettingsRegisteredReLogin0", Screen::Settings, false, Setup::AccountBefore, false, Outcome::Member},
+    {"RegisterRegisteredReLogin0", Screen::Register, false, Setup::AccountBefore, false, Outcome::Member},
+    {"SettingsRegisteredKakaoReLogin0", Screen::Settings, true, Setup::AccountBefore, false, Outcome::Member},
+    {"RegisterRegisteredKakaoReLogin0", Screen::Register, true, Setup::AccountBefore, false, Outcome::Member},
+    // The settings' re-login ends on 50; the register popup's registers the account then.
+    {"SettingsReLogin50", Screen::Settings, false, Setup::OtherProviderHasId, false, Outcome::LoginScene},
+    {"RegisterReLogin50", Screen::Register, false, Setup::OtherProviderHasId, true, Outcome::NewMember},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, LinkOutcomeTest, ::testing::ValuesIn(kLinkCases),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

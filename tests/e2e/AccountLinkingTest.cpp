@@ -427,4 +427,62 @@ const LinkCase kLinkCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, LinkOutcomeTest, ::testing::ValuesIn(kLinkCases),
                          [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
+// --- The Kakao unlink: unlink, then rollback, then sign-out; each step only after a 1000.
+
+struct UnlinkCase {
+  const char* name;
+  const char* failingPath;  // answers 2000; none: every step goes through
+  std::size_t rollbacks;
+  bool signedOut;
+};
+void PrintTo(const UnlinkCase& c, std::ostream* os) { *os << c.name; }
+
+class UnlinkSequenceTest : public AccountLinkingTest, public ::testing::WithParamInterface<UnlinkCase> {};
+
+TEST_P(UnlinkSequenceTest, GoesOnOnlyAfterEachStepSucceeds) {
+  const UnlinkCase& c = GetParam();
+  const std::string memberNo = server->accounts().AddEmailAccount("sync.kid@example.com", "sync-pass-1", 1);
+  ASSERT_TRUE(server->SetKakaoSync(memberNo, "Y"));
+  ASSERT_TRUE(SignInAsMember("sync.kid@example.com", "sync-pass-1"));
+
+  // The member's sync button links Kakao; the book list then reports the sync.
+  ASSERT_TRUE(Tap(uiLobby()->btnKakaoSync->gameObject()));
+  ASSERT_TRUE(PluginAnswers("SignInWithKakao", KakaoAnswer("kakao-6060")));
+  ASSERT_TRUE(AgreeToTerms(setting()));
+  ASSERT_TRUE(StepUntilReal([&] { return Save()->loginType == LoginType::Kakao && !OverlayUp(); }, 20));
+  if (Shown(event())) ASSERT_TRUE(Tap(event()->btnClose->gameObject()));
+  StepFramesReal(30);
+  ASSERT_TRUE(OpenSettings());
+  ASSERT_TRUE(StepUntilReal([&] { return Shown(setting()->btnUnlinkKakao.get()); }));
+
+  if (c.failingPath) server->AnswerResultCode(2000, "", c.failingPath);
+  ASSERT_TRUE(Tap(setting()->btnUnlinkKakao->gameObject()));
+  if (c.signedOut) {
+    ASSERT_TRUE(StepUntilReal([] { return InScene("Login"); }, 20));
+    EXPECT_FALSE(Model::instance()->userInfo());
+  } else {
+    ASSERT_TRUE(StepUntilReal([] { return AlertShown() && !OverlayUp(); }, 20)) << "the second host's alert";
+    StepFramesReal(20);
+    EXPECT_TRUE(InScene("Lobby"));
+    EXPECT_EQ(UserNo(), memberNo) << "still signed in";
+  }
+  EXPECT_EQ(server->RequestCount("/asp/User/UserKaKaoUnLink"), 1u);
+  EXPECT_EQ(server->RequestCount("/asp/User/RollbackAccount"), c.rollbacks);
+  EXPECT_EQ(Requests(Protocol::LOGOUT), c.signedOut ? 1u : 0u);
+  while (AlertShown()) {
+    ASSERT_TRUE(TapAlertYes());
+    StepFramesReal(30);
+  }
+  ExpectNothingHeld();
+}
+
+const UnlinkCase kUnlinkCases[] = {
+    {"UnlinkRefused", "/asp/User/UserKaKaoUnLink", 0, false},
+    // Kept as it is: the Kakao side is unlinked and the account stays signed in, no retry.
+    {"RollbackRefused", "/asp/User/RollbackAccount", 1, false},
+    {"BothGoThrough", nullptr, 1, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, UnlinkSequenceTest, ::testing::ValuesIn(kUnlinkCases),
+                         [](const ::testing::TestParamInfo<UnlinkCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

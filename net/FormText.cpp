@@ -18,10 +18,12 @@ namespace {
 using engine::FormEncoding;
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return FormEncoding::EqualsIgnoreCase(a, b); }
 
-// Names that hold a secret in requests and replies alike.
-constexpr std::array<std::string_view, 13> kSecretNames = {
-    "pwd",          "pw",       "password",   "new_pwd", "client_secret", "access_token", "refresh_token",
-    "id_token",     "XRSESSION", "session",   "gcm_id",  "push_token",    "authorization"};
+// Names that hold a secret in requests and replies alike; the Kakao account's id and profile
+// texts count as secrets too.
+constexpr std::array<std::string_view, 18> kSecretNames = {
+    "pwd",          "pw",        "password",   "new_pwd",   "client_secret", "access_token",
+    "refresh_token", "id_token", "XRSESSION",  "session",   "gcm_id",        "push_token",
+    "authorization", "auid",     "kakao_auid", "user_name", "profile_image", "phone_num"};
 
 bool IsSecretName(std::string_view key) {
   for (auto k : kSecretNames)

@@ -73,13 +73,16 @@ void FormText::RedactJsonForLog(engine::json::Value& value) {
 std::string FormText::RedactForLog(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  // A Kakao account's e-mail is one of its profile texts; other kinds' e-mails are their ids.
+  const bool kakao = ("&" + std::string(text) + "&").find("&p_type=8&") != std::string::npos;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t amp = text.find('&', pos);
     if (amp == std::string_view::npos) amp = text.size();
     std::string_view segment = text.substr(pos, amp - pos);
     std::size_t eq = segment.find('=');
-    if (eq != std::string_view::npos && IsSecretField(Decode(segment.substr(0, eq)))) {
+    const std::string key = eq == std::string_view::npos ? std::string() : Decode(segment.substr(0, eq));
+    if (eq != std::string_view::npos && (IsSecretField(key) || (kakao && key == "email"))) {
       out.append(segment.substr(0, eq + 1));
     } else if (eq != std::string_view::npos) {
       out.append(segment.substr(0, eq + 1));

@@ -250,6 +250,9 @@ TEST_F(AccountLinkingTest, TheKakaoEventOpensLinksKakaoAndTheUnlinkGivesTheEmail
   EXPECT_EQ(event()->state(), UIKakaoCalenderEvent::State::Result);
   EXPECT_EQ(event()->lbTitle->text(), Lt::text("KAKAO_EVENT_SUCCESS"));
   EXPECT_EQ(server->accounts().FindByUserNo(memberNo)->auid, "kakao-8801");
+  for (const auto& line : log_->lines())
+    for (const char* profile : {"kakao-8801", "Kim Bora", "bora@kakao.example"})
+      EXPECT_EQ(line.text.find(profile), std::string::npos) << "the Kakao profile reached the log: " << line.text;
   ASSERT_TRUE(Tap(event()->btnClose->gameObject()));
   StepFramesReal(30);
 

@@ -9,6 +9,7 @@
 #include "account/UILoginPage.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
+#include "engine/runtime/Event.h"
 #include "lobby/UILobby.h"
 #include "net/Ask.h"
 #include "net/GSConn.h"
@@ -179,8 +180,18 @@ engine::Routine UIRegister::OnCS_snsLogin(LoginType type, std::string udid, std:
       co_return;
     }
     engine::Ref<UIRegister> self(this);
-    uiTerms->Open([self](JSONObject termsJson) {
+    auto agreed = std::make_shared<bool>(false);
+    uiTerms->Open([self, agreed](JSONObject termsJson) {
+      *agreed = true;
       if (self) self->SNSRegister(std::move(termsJson));
+    });
+    // Closed without agreeing, the guest signed out: no user is left, the login scene takes over.
+    auto token = std::make_shared<engine::Event<>::Token>(0);
+    engine::Ref<UITermsBase> terms = uiTerms;
+    *token = uiTerms->OnClose.Add([self, agreed, token, terms] {
+      if (terms) terms->OnClose.Remove(*token);
+      if (*agreed || SignedIn() || !self) return;
+      if (UILobby* lobby = self->uiLobby()) lobby->MoveToLogin();
     });
     co_return;
   }

@@ -109,6 +109,7 @@ TEST_F(AccountLinkingTest, AGuestLinksANewNaverAccountFromTheSettingsAndStaysInT
   EXPECT_EQ(UserNo(), guestNo) << "the guest account itself became the Naver account";
   EXPECT_FALSE(Shown(menu()->goGuestTalkBox.get())) << "the hint is gone";
   EXPECT_FALSE(Shown(uiLobby()->btnSignIn.get()));
+  EXPECT_FALSE(Shown(registerPopup())) << "leaving guest mode leaves a hidden register popup hidden";
   EXPECT_EQ(server->accounts().FindByUserNo(guestNo)->kind, devserver::LoginKind::Naver);
 
   ASSERT_TRUE(Relaunch());
@@ -153,6 +154,24 @@ TEST_F(AccountLinkingTest, AReLoginWhoseSignInFailsAfterTheSignOutEndsInTheLogin
     ASSERT_TRUE(TapAlertYes());
     StepFramesReal(30);
   }
+  ExpectNothingHeld();
+}
+
+// The register popup's re-login found no account after the sign-out and asks for the terms;
+// closing them leaves no user, so the login scene takes over.
+TEST_F(AccountLinkingTest, TheRegisterPopupsTermsClosedAfterTheSignOutEndInTheLoginScene) {
+  server->accounts().AddProviderAccount(devserver::LoginKind::Google, kid.id, "google.kid@example.com");
+  ASSERT_TRUE(SignInAsGuest());
+  ASSERT_TRUE(Tap("top/btnSignIn"));
+  ASSERT_TRUE(NaverFrom(registerPopup()->btnNaver.get()));
+  auto* terms = dynamic_cast<UITerms*>(registerPopup()->uiTerms.get());
+  ASSERT_TRUE(StepUntilReal([&] { return Shown(terms) && !OverlayUp(); }, 10));
+  EXPECT_FALSE(Model::instance()->userInfo()) << "signed out before the sign-in found nothing";
+  EXPECT_TRUE(InScene("Lobby"));
+  ASSERT_TRUE(Tap(terms->btnClose->gameObject()));
+  ASSERT_TRUE(StepUntilReal([] { return InScene("Login"); }, 10));
+  EXPECT_EQ(Requests(Protocol::REGISTER), 0u);
+  StepFramesReal(30);
   ExpectNothingHeld();
 }
 

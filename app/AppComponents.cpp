@@ -30,6 +30,10 @@
 #include "book/activities/UISummary.h"
 #include "book/activities/UIUnscramble.h"
 #include "book/HBVideoPlayer.h"
+#include "book/activities/UIAudioActiSeekBarItem.h"
+#include "book/activities/UIBookIntro.h"
+#include "book/activities/UIGapFil.h"
+#include "book/activities/UIShadowing.h"
 #include "book/activities/UIBookVideo.h"
 #include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
@@ -159,6 +163,11 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<HBVideoPlayer>();
     ComponentRegistry::Register<UIBookVideoItem>();
     ComponentRegistry::Register<UIBookVideo>();
+    // The listen-and-repeat screens.
+    ComponentRegistry::Register<UIAudioActiSeekBarItem>();
+    ComponentRegistry::Register<UIBookIntro>();
+    ComponentRegistry::Register<UIGapFil>();
+    ComponentRegistry::Register<UIShadowing>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

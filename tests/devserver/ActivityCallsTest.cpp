@@ -136,12 +136,18 @@ TEST_F(ActivityCallsTest, ContentIsShapedAsTheAppReadsIt) {
   EXPECT_EQ((*questions)[0].Obj()->GetObject("answer")->GetStr("sound_file"), "sounds/wheat.wav");
 
   JSONObject gap = Data("quendle/gap_fill", "course_id=101&unit_no=3&activity_id=34&lang_code=ko");
-  EXPECT_EQ((*gap.GetArray("sentence"))[0].Obj()->GetStr("text"), "Pip [{cuts}] the wheat.");
+  // Every unit word is a gap; words side by side make one, and a word said twice is marked twice.
+  std::vector<std::string> gapTexts;
+  for (std::size_t i = 0; i < gap.GetArray("sentence")->Length(); ++i)
+    gapTexts.push_back((*gap.GetArray("sentence"))[i].Obj()->GetStr("text"));
+  EXPECT_EQ(gapTexts, (std::vector<std::string>{"Pip [{cuts}] the wheat.", "She takes it to the [{mill}].",
+                                                "The [{mill}] makes [{flour}] and more [{flour}].",
+                                                "Pip [{bakes bread}] in the [{oven}]."}));
   EXPECT_EQ(gap.GetArray("words")->Length(), 6u);
 
   JSONObject words = Data("vexmoor/word_flash", "course_id=101&unit_no=1&activity_id=12&lang_code=ko");
   JSONObject hen = *(*words.GetArray("word_list"))[0].Obj();
-  EXPECT_EQ(hen.GetArray("same_text")->ToString(), R"(["hens"])");
+  EXPECT_EQ(hen.GetArray("same_text")->ToString(), R"(["hen","hens"])") << "its own text first";
   EXPECT_EQ(hen.GetStr("example"), "Pip is a little hen.");
 }
 

@@ -9,6 +9,7 @@
 #include "account/UILoginButton.h"
 #include "account/UILoginPage.h"
 #include "account/UIKakaoCalenderEvent.h"
+#include "account/UIRegister.h"
 #include "account/UISetting.h"
 #include "account/UITerms.h"
 #include "account/UIWithdrawal.h"
@@ -107,6 +108,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIJoinSteper>();
     ComponentRegistry::Register<UITerms>();
     ComponentRegistry::Register<UISetting>();
+    ComponentRegistry::Register<UIRegister>();
     ComponentRegistry::Register<UIKakaoCalenderEvent>();
     ComponentRegistry::Register<UIWithdrawal>();
     ComponentRegistry::Register<SignManager>();

@@ -45,6 +45,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
 #include "lobby/UIConnClass.h"
+#include "lobby/UIPicturePopup.h"
+#include "lobby/UIProfile.h"
 #include "lobby/UIBookSearch.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UIHomeworkPopup.h"
@@ -133,6 +135,8 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIHomworkItem>();
     ComponentRegistry::Register<UIHomeworkPopup>();
     ComponentRegistry::Register<UIHomeworkActiScr>();
+    ComponentRegistry::Register<UIProfile>();
+    ComponentRegistry::Register<UIPicturePopup>();
     ComponentRegistry::Register<UIBookSearch>();
     ComponentRegistry::Register<UISearchResult>();
     ComponentRegistry::Register<UIBookUnitItem>();

@@ -9,6 +9,7 @@
 #include "account/UILoginButton.h"
 #include "account/UILoginPage.h"
 #include "account/UIKakaoCalenderEvent.h"
+#include "account/UIRegister.h"
 #include "account/UISetting.h"
 #include "account/UITerms.h"
 #include "account/UIWithdrawal.h"
@@ -28,6 +29,10 @@
 #include "book/activities/UIBookQuiz.h"
 #include "book/activities/UISummary.h"
 #include "book/activities/UIUnscramble.h"
+#include "book/activities/UIRPChange.h"
+#include "book/activities/UIRoleItemBox.h"
+#include "book/activities/UIRolePlaying.h"
+#include "book/activities/UISequenceTelling.h"
 #include "book/HBVideoPlayer.h"
 #include "book/activities/UIAudioActiSeekBarItem.h"
 #include "book/activities/UIBookIntro.h"
@@ -112,6 +117,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIJoinSteper>();
     ComponentRegistry::Register<UITerms>();
     ComponentRegistry::Register<UISetting>();
+    ComponentRegistry::Register<UIRegister>();
     ComponentRegistry::Register<UIKakaoCalenderEvent>();
     ComponentRegistry::Register<UIWithdrawal>();
     ComponentRegistry::Register<SignManager>();
@@ -158,6 +164,17 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UISummary>();
     ComponentRegistry::Register<UIBookQuizExample>();
     ComponentRegistry::Register<UIBookQuiz>();
+    // Sequence telling and role play.
+    ComponentRegistry::Register<UISequenceTelling>();
+    ComponentRegistry::Register<UIRPItem>();
+    ComponentRegistry::Register<UIRolePlaying>();
+    ComponentRegistry::Register<UIRoleSelectItem>();
+    ComponentRegistry::Register<UIRoleItemBox>();
+    ComponentRegistry::Register<UIRolePlayingResult>();
+    ComponentRegistry::Register<UIRoleActorItem>();
+    ComponentRegistry::Register<UIRoleActorSelector>();
+    ComponentRegistry::Register<UIRPChangeItem>();
+    ComponentRegistry::Register<UIRPChange>();
     // The word activities.
     ComponentRegistry::Register<UIActiWordPopup>();
     ComponentRegistry::Register<UIRecorder>();

@@ -427,8 +427,8 @@ CallReply ActivityCalls::Content(const CallRequest& request) const {
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 
-// The role play's lines, two roles taking turns over the unit's narration; the second host
-// answers with its own codes and times as texts.
+// The unit's dialogue, each line with its own sound and its role's portrait on the web; the
+// second host answers with its own codes and times as texts.
 CallReply ActivityCalls::RolePlay(const CallRequest& request) const {
   if (!KnownLanguage(request.fields.Get("lang_code")))
     return Fail(codes::V2_PARAMETERERROR, "lang_code is ko, en, cn or tw");
@@ -438,19 +438,20 @@ CallReply ActivityCalls::RolePlay(const CallRequest& request) const {
   const auto& acts = entry->unit->activities;
   if (std::none_of(acts.begin(), acts.end(), [](const SampleActivity& a) { return a.type == "VXRP"; }))
     return Fail(codes::V2_PARAMETERERROR, "this unit has no role play");
-  const std::string portrait = request.origin + BookContent::CoverPath(*entry->course);
   Value lines = Value::NewArray();
-  for (std::size_t i = 0; i < entry->unit->sentences.size(); ++i) {
+  const std::vector<SampleLine>& dialogue = entry->unit->dialogue;
+  for (std::size_t i = 0; i < dialogue.size(); ++i) {
+    const SampleLine& l = dialogue[i];
     Value line = Value::NewObject();
     line.Set("idx", Num(static_cast<double>(i + 1)));
-    line.Set("part", Str(i % 2 == 0 ? "Pip" : "Friend"));
-    line.Set("text", Str(entry->unit->sentences[i]));
-    line.Set("startTime", Str(std::to_string(i * 1000)));
-    line.Set("endTime", Str(std::to_string((i + 1) * 1000)));
-    line.Set("imageName", Str(entry->unit->SentencePicture(i)));
-    line.Set("soundFile", Str(entry->unit->sound));
+    line.Set("part", Str(l.part));
+    line.Set("text", Str(l.text));
+    line.Set("startTime", Str(std::to_string(l.startMs)));
+    line.Set("endTime", Str(std::to_string(l.endMs)));
+    line.Set("imageName", Str(SampleUnit::RolePicture(l.part)));
+    line.Set("soundFile", Str(entry->unit->LineSound(i)));
     line.Set("modifyDate", Str(entry->course->resDate));
-    line.Set("partImageName", Str(portrait));
+    line.Set("partImageName", Str(request.origin + BookContent::PortraitPath(*entry->course, l.part)));
     lines.Add(std::move(line));
   }
   return Envelope(codes::V2_SUCCESS).Data(std::move(lines)).Reply();

@@ -428,6 +428,11 @@ void Server::SetServiceStatus(ServiceStatus status, std::string message) {
 
 void Server::SetCountry(std::string country) { backend_.SetCountry(std::move(country)); }
 
+void Server::SetKakaoEventPeriod(const std::string& start, const std::string& end) {
+  content().SetConstant("KAKAO_EVENT_START_DATE", "STR", start);
+  content().SetConstant("KAKAO_EVENT_END_DATE", "STR", end);
+}
+
 std::size_t Server::RequestCount(std::string_view path) const {
   return requests_.Count(ReplyRules::NormalisePath(path));
 }
@@ -637,6 +642,8 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
 //   constant   cid type value           set a row of the constants table
 //   language_version ver                the language table's version
 //   account    email pwd [characters]   make an e-mail account
+//   kakao_sync user_no type             the account's Kakao sync state in the book list (N, Y, O, F)
+//   kakao_event start end               the Kakao event period (the two constants)
 //   count      path                     requests seen for the path
 //   last       [path]                   the last request (of the path)
 //   results    [user_id]                the activity results sent (by the user)
@@ -728,6 +735,11 @@ void Server::HandleControl(const httplib::Request& req, httplib::Response& res) 
         characters = static_cast<int>(*n);
       }
       out.Set("user_no", Value::Text(accounts().AddEmailAccount(f.Get("email"), f.Get("pwd"), characters)));
+    } else if (name == "kakao_sync") {
+      if (!SetKakaoSync(f.Get("user_no"), f.Get("type"))) return fail(400, "kakao_sync needs a known user_no and N, Y, O or F");
+    } else if (name == "kakao_event") {
+      if (f.Get("start").empty() || f.Get("end").empty()) return fail(400, "kakao_event needs start and end");
+      SetKakaoEventPeriod(f.Get("start"), f.Get("end"));
     } else if (name == "count") {
       const std::string path = ReplyRules::NormalisePath(f.Get("path"));
       out.Set("path", Value::Text(path));

@@ -102,6 +102,7 @@ void UILobbyMenu::SetData(UILobby* uiLobby, const SC_QNBookList& reply) {
   if (UIHomeworkScroll* homework = uiHomework.get()) homework->SetData(this);
   if (UIBookSearch* search = uiSearch.get()) search->SetData(this);
   if (UISearchResult* result = uiSearchResult.get()) result->SetData(this);
+  if (UIKakaoCalenderEvent* event = uiKakaoEvent.get()) event->SetData(uiLobby ? uiLobby->uiSetting.get() : nullptr);
 
   _startActions.clear();
   _startActions.push_back([this] { StartBookLoadImage(); });
@@ -226,7 +227,7 @@ void UILobbyMenu::SetHomework() {
 }
 
 void UILobbyMenu::OpenRegister() {
-  if (LobbyHooks::openRegister) LobbyHooks::openRegister();
+  if (UILobby* lobby = _uiLobby.get()) lobby->OnButton_btnRegister();
 }
 
 void UILobbyMenu::OpenCommunity(int courseId) {

@@ -238,7 +238,19 @@ TEST_F(ServedResultsTest, ResultsAreKeptForTheTokensUserAndListed) {
   const devtest::Reply role = Call("/asp/Quendle/SelectSubtypeContents/vxlp", "course_id=101&unit_no=4&lang_code=en", mine);
   EXPECT_EQ(role.code(), 1000) << role.body;
   ASSERT_TRUE(role.data().AsArray());
-  EXPECT_EQ(devtest::Text((*role.data().AsArray())[1].Find("startTime")), "1000");
+  // Roles enter Pip, Cat, Pip, Duck; every line has its own sound, the last one no time range.
+  std::vector<std::string> parts, sounds;
+  for (const engine::json::Value& line : *role.data().AsArray()) {
+    parts.push_back(devtest::Text(line.Find("part")));
+    sounds.push_back(devtest::Text(line.Find("soundFile")));
+  }
+  EXPECT_EQ(parts, (std::vector<std::string>{"Pip", "Cat", "Pip", "Duck", "Cat", "Duck"}));
+  EXPECT_EQ(sounds[1], "sounds/rp4_2.ogg");
+  EXPECT_EQ(devtest::Text((*role.data().AsArray())[1].Find("endTime")), "1200");
+  const engine::json::Value& last = (*role.data().AsArray())[5];
+  EXPECT_EQ(devtest::Text(last.Find("startTime")), devtest::Text(last.Find("endTime")));
+  const std::string portrait = devtest::Text((*role.data().AsArray())[3].Find("partImageName"));
+  EXPECT_NE(portrait.find("/xarrow/quendle/portrait/101/Duck.png"), std::string::npos) << portrait;
 
   ASSERT_EQ(Get("/__control/reset").status, 200);
   EXPECT_EQ(Get("/__control/results").json.Find("results")->AsArray()->Size(), 0u);

@@ -552,4 +552,6 @@ void UIStudyTalk::Close() {
 
 void UIStudyTalk::OnDestroy() {
   if (_itemPool) _itemPool->Destroy();
+  // A board that goes with its scene while open leaves the app in landscape, as its close does.
+  if (gameObject()->activeSelf()) SetPortrait(false);
 }

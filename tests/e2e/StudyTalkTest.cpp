@@ -194,8 +194,10 @@ TEST_F(StudyTalkTest, TwoLearnersTalkOnTheBoardOfTheirBook) {
   EXPECT_FALSE(Shows(board()->uiPicture.get()));
   EXPECT_TRUE(Shows(board())) << "back closed only the picture";
 
-  // Learner B on a device with no saved data.
+  // Learner B on a device with no saved data; the board went with the last run, and so did
+  // its portrait.
   ASSERT_TRUE(Relaunch(10, true));
+  EXPECT_EQ(engine::Screen::orientation(), engine::ScreenOrientation::LandscapeLeft);
   server->accounts().AddEmailAccount("talker.b@example.com", kPassword, 1);
   ASSERT_TRUE(SignInOnLoginPage("talker.b@example.com", kPassword));
   ASSERT_TRUE(OpenBoardFromShelf());

@@ -225,6 +225,12 @@ TEST_F(StudyTalkTest, TwoLearnersTalkOnTheBoardOfTheirBook) {
   ASSERT_TRUE(other->curMore() && Shows(other->curMore()));
   EXPECT_FALSE(board()->scvTalk->enabled()) << "the list holds still under an open menu";
   UITalkMoreTab* tab = other->curMore();
+  // Above a bubble in the lower half of the screen, drawn and touched over the board.
+  const bool lowerHalf = engine::testing::ScreenCenterOf(aText->gameObject()).y < engine::Canvas::screenHeight() / 2.0f;
+  EXPECT_EQ(tab, lowerHalf ? other->uiTopMore.get() : other->uiBottomMore.get());
+  ASSERT_TRUE(tab->GetComponent<engine::Canvas>());
+  EXPECT_EQ(tab->GetComponent<engine::Canvas>()->sortingLayerName(), "Popup");
+  EXPECT_EQ(tab->GetComponent<engine::Canvas>()->sortingOrder(), 20);
   EXPECT_FALSE(tab->btnDelete->gameObject()->activeSelf()) << "no delete on another's post";
   EXPECT_TRUE(tab->btnDeclare->gameObject()->activeSelf());
   ASSERT_TRUE(Tap(tab->tglEmpathy->gameObject()));
@@ -232,6 +238,7 @@ TEST_F(StudyTalkTest, TwoLearnersTalkOnTheBoardOfTheirBook) {
   EXPECT_EQ(other->lbEmpathy->text(), "1");
   EXPECT_EQ(aText->verticalLayoutGroup->padding().bottom, 50);
   EXPECT_FALSE(Shows(tab)) << "a like closes the menu";
+  EXPECT_FALSE(tab->GetComponent<engine::Canvas>()) << "a hidden tab gives its canvas back";
   EXPECT_TRUE(board()->scvTalk->enabled());
   EXPECT_EQ(board()->uiMoreManager->uiItem(), nullptr);
 

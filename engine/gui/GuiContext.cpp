@@ -39,13 +39,6 @@ int Depth(const RectTransform* rt) {
   return d;
 }
 
-Affine2D PlainWorld(const Transform* t) {
-  Vector3 o = t->TransformPoint({0, 0, 0});
-  Vector3 ex = t->TransformPoint({1, 0, 0}) - o;
-  Vector3 ey = t->TransformPoint({0, 1, 0}) - o;
-  return {ex.x, ex.y, ey.x, ey.y, o.x, o.y};
-}
-
 }  // namespace
 
 GuiContext* GuiContext::Current(bool create) {
@@ -150,26 +143,11 @@ void GuiContext::PerformUpdate() {
     for (std::size_t i = 0; i < worldDirty.size(); ++i) {
       RectTransform* rt = worldDirty[i].get();
       if (!rt || !rt->worldDirty_) continue;
+      // An inactive one is brought up to date when it becomes active.
+      if (!rt->gameObject() || !rt->gameObject()->activeInHierarchy()) continue;
       RectTransform* p = rt->parentRect();
       if (p && p->worldDirty_) continue;  // updated with its parent
-      if (p) {
-        bool clipped = p->hasClip_ || p->clippers_ > 0;
-        Rect clip = p->clip_;
-        if (p->clippers_ > 0) {
-          Rect own = p->worldRect_;
-          if (p->hasClip_) {
-            float x0 = std::max(clip.xMin(), own.xMin()), y0 = std::max(clip.yMin(), own.yMin());
-            float x1 = std::min(clip.xMax(), own.xMax()), y1 = std::min(clip.yMax(), own.yMax());
-            clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-          } else {
-            clip = own;
-          }
-        }
-        rt->UpdateWorld(p->world_, clipped, clip);
-      } else {
-        GameObject* par = rt->gameObject() ? rt->gameObject()->parent() : nullptr;
-        rt->UpdateWorld(par ? PlainWorld(par->transform()) : Affine2D{}, false, {});
-      }
+      rt->UpdateWorldFromParent();
     }
     worldDirty.clear();
 

@@ -59,6 +59,9 @@ std::uint64_t LayoutGroup::ChildSignature() const {
 }
 
 void LayoutGroup::CheckChildren() {
+  std::uint64_t version = gameObject()->childrenVersion();
+  if (version == checkedVersion_) return;
+  checkedVersion_ = version;
   if (ChildSignature() != childSignature_) SetDirty();
 }
 

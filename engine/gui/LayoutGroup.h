@@ -76,6 +76,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   float totalPreferred_[2] = {0, 0};
   float totalFlexible_[2] = {0, 0};
   std::uint64_t childSignature_ = 0;
+  std::uint64_t checkedVersion_ = static_cast<std::uint64_t>(-1);  // children version last looked at
 };
 
 }  // namespace engine

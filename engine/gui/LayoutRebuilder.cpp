@@ -29,8 +29,11 @@ void CalcPass(RectTransform* rt, bool horizontal) {
   // A rect with neither elements nor controllers cannot feed a layout above it. Wherever the
   // control pass below goes (through controllers), this pass has gone first.
   if (elements.empty() && !controller) return;
+  // By index: a layout callback may add children.
   for (std::size_t i = 0; i < go->childCount(); ++i) {
-    if (RectTransform* c = AsRect(go->GetChild(i))) CalcPass(c, horizontal);
+    GameObject* child = go->GetChild(i);
+    if (!child->activeInHierarchy()) continue;
+    if (RectTransform* c = AsRect(child)) CalcPass(c, horizontal);
   }
   for (auto& [e, life] : elements) {
     if (!life->alive) continue;
@@ -66,8 +69,11 @@ void ControlPass(RectTransform* rt, bool horizontal) {
   };
   run(true);
   run(false);
+  // By index: a layout callback may add children.
   for (std::size_t i = 0; i < go->childCount(); ++i) {
-    if (RectTransform* c = AsRect(go->GetChild(i))) ControlPass(c, horizontal);
+    GameObject* child = go->GetChild(i);
+    if (!child->activeInHierarchy()) continue;
+    if (RectTransform* c = AsRect(child)) ControlPass(c, horizontal);
   }
 }
 

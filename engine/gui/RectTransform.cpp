@@ -216,7 +216,45 @@ void RectTransform::UpdateWorld(const Affine2D& parentWorld, bool parentClipped,
   Rect childClip = clip_;
   if (clippers_ > 0) childClip = hasClip_ ? Intersect(clip_, worldRect_) : worldRect_;
   for (auto& child : gameObject()->children()) {
+    if (!child->activeInHierarchy()) continue;
     if (RectTransform* c = AsRect(child.get())) c->UpdateWorld(world_, childClipped, childClip);
+  }
+}
+
+void RectTransform::UpdateWorldFromParent() {
+  RectTransform* p = parentRect();
+  if (!p) {
+    GameObject* go = gameObject();
+    GameObject* par = go ? go->parent() : nullptr;
+    UpdateWorld(par ? PlainWorld(par->transform()) : Affine2D{}, false, {});
+    return;
+  }
+  bool clipped = p->hasClip_ || p->clippers_ > 0;
+  Rect clip = p->clip_;
+  if (p->clippers_ > 0) clip = p->hasClip_ ? Intersect(p->clip_, p->worldRect_) : p->worldRect_;
+  UpdateWorld(p->world_, clipped, clip);
+}
+
+void RectTransform::OnBecameActive() {
+  // World updates skip what is inactive: the subtree just shown is brought up to date at once,
+  // so hit boxes and clips read true at once. A clean object may hold a dirty descendant that was
+  // shown while this one was hidden.
+  RectTransform* p = parentRect();
+  if (p && p->worldDirty_) return;  // updated with its parent
+  BringActiveUpToDate();
+}
+
+void RectTransform::BringActiveUpToDate() {
+  if (worldDirty_) {
+    UpdateWorldFromParent();
+    return;
+  }
+  GameObject* go = gameObject();
+  if (!go) return;
+  for (std::size_t i = 0; i < go->childCount(); ++i) {
+    GameObject* child = go->GetChild(i);
+    if (!child->activeInHierarchy()) continue;
+    if (RectTransform* c = AsRect(child)) c->BringActiveUpToDate();
   }
 }
 

@@ -102,6 +102,7 @@ class RectTransform : public Transform {
   void SetLocalScale(Vector3 s) override;
   void SetLocalEulerAngles(Vector3 e) override;
   void OnHierarchyChanged() override;
+  void OnBecameActive() override;
 
   // The parent's rect transform, or null under a plain transform or at the root.
   RectTransform* parentRect() const;
@@ -149,8 +150,13 @@ class RectTransform : public Transform {
   void MarkWorldDirtyBelow();
   void MarkOrderDirty();
   void ClipperChanged();
-  // Applies a world update below a clean parent (canvas update pass).
+  // Applies a world update below a clean parent (canvas update pass). Inactive children are
+  // left dirty (their world is computed on demand) until they become active.
   void UpdateWorld(const Affine2D& parentWorld, bool parentClipped, Rect parentClip);
+  // The same, reading the parent's (clean) world and clip.
+  void UpdateWorldFromParent();
+  // Updates the dirty objects of an active subtree under a clean parent.
+  void BringActiveUpToDate();
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

@@ -87,6 +87,7 @@ class Behaviour : public Component {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
   bool wantsUpdate_ = true;  // WantsUpdate(), read once when the behaviour is added
+  std::size_t listSlot_ = static_cast<std::size_t>(-1);
   std::size_t updateSlot_ = static_cast<std::size_t>(-1);
   std::size_t routineCount_ = 0;
 };

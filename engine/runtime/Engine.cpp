@@ -119,20 +119,42 @@ std::vector<Scene*> Engine::scenes() const {
   return out;
 }
 
-std::size_t Engine::behaviourCount() const { return behaviours_.size() - tombstones_; }
+std::size_t Engine::behaviourCount() const { return behaviours_.items.size() - behaviours_.tombstones; }
+
+void Engine::BehaviourList::Add(Behaviour* b, std::size_t& slot) {
+  slot = items.size();
+  items.push_back(b);
+}
+
+void Engine::BehaviourList::Remove(Behaviour* b, std::size_t& slot) {
+  if (slot < items.size() && items[slot] == b) {
+    items[slot] = nullptr;
+    ++tombstones;
+  }
+  slot = static_cast<std::size_t>(-1);
+}
+
+void Engine::BehaviourList::Compact(std::size_t Behaviour::*slot) {
+  if (tombstones < 64 || tombstones * 4 < items.size()) return;
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < items.size(); ++r) {
+    if (!items[r]) continue;
+    items[r]->*slot = w;
+    items[w++] = items[r];
+  }
+  items.resize(w);
+  tombstones = 0;
+}
 
 void Engine::Register(Behaviour* b) {
   b->wantsUpdate_ = b->WantsUpdate();
-  b->updateSlot_ = behaviours_.size();
-  behaviours_.push_back(b);
+  behaviours_.Add(b, b->listSlot_);
+  if (b->wantsUpdate_) updaters_.Add(b, b->updateSlot_);
 }
 
 void Engine::Unregister(Behaviour* b) {
-  if (b->updateSlot_ < behaviours_.size() && behaviours_[b->updateSlot_] == b) {
-    behaviours_[b->updateSlot_] = nullptr;
-    ++tombstones_;
-  }
-  b->updateSlot_ = static_cast<std::size_t>(-1);
+  behaviours_.Remove(b, b->listSlot_);
+  updaters_.Remove(b, b->updateSlot_);
   std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
@@ -145,9 +167,9 @@ void Engine::QueueDestroy(Object* obj, double delaySeconds) {
 }
 
 void Engine::SetApplicationFocus(bool focus) {
-  std::size_t n = behaviours_.size();
+  std::size_t n = behaviours_.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = behaviours_.items[i];
     if (b && b->isActiveAndEnabled()) Guarded([&] { b->OnApplicationFocus(focus); });
   }
 }
@@ -158,9 +180,9 @@ void Engine::Quit() {
   if (quitRequested_) return;
   quitRequested_ = true;
   Guarded([&] { quitting_.Invoke(); });
-  std::size_t n = behaviours_.size();
+  std::size_t n = behaviours_.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = behaviours_.items[i];
     if (b && b->isActiveAndEnabled()) Guarded([&] { b->OnApplicationQuit(); });
   }
 }
@@ -209,10 +231,10 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-  std::size_t n = behaviours_.size();
+  std::size_t n = updaters_.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->wantsUpdate_ || !b->started_ || !b->isActiveAndEnabled()) continue;
+    Behaviour* b = updaters_.items[i];
+    if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
     if (late)
       Guarded([&] { b->LateUpdate(); });
     else
@@ -239,15 +261,8 @@ void Engine::RunDestroys() {
 }
 
 void Engine::CompactBehaviours() {
-  if (tombstones_ < 64 || tombstones_ * 4 < behaviours_.size()) return;
-  std::size_t w = 0;
-  for (std::size_t r = 0; r < behaviours_.size(); ++r) {
-    if (!behaviours_[r]) continue;
-    behaviours_[r]->updateSlot_ = w;
-    behaviours_[w++] = behaviours_[r];
-  }
-  behaviours_.resize(w);
-  tombstones_ = 0;
+  behaviours_.Compact(&Behaviour::listSlot_);
+  updaters_.Compact(&Behaviour::updateSlot_);
 }
 
 // ---- routines ----

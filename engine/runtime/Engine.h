@@ -132,8 +132,17 @@ class Engine {
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
   Scene* persistent_ = nullptr;
-  std::vector<Behaviour*> behaviours_;  // creation order; null where one was destroyed
-  std::size_t tombstones_ = 0;
+  // Behaviours in creation order, null where one was removed until the list is compacted.
+  struct BehaviourList {
+    std::vector<Behaviour*> items;
+    std::size_t tombstones = 0;
+    void Add(Behaviour* b, std::size_t& slot);
+    void Remove(Behaviour* b, std::size_t& slot);
+    // Closes the gaps once they are many; slot is the member that holds each one's index.
+    void Compact(std::size_t Behaviour::*slot);
+  };
+  BehaviourList behaviours_;
+  BehaviourList updaters_;  // those that want Update and LateUpdate: most UI parts do not
   std::vector<Behaviour*> startQueue_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
   std::vector<PendingDestroy> pendingDestroy_;

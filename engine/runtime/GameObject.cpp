@@ -30,6 +30,7 @@ GameObject* GameObject::Create(std::string n, GameObject* parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(go));
+    ++parent->childrenVersion_;
     parent->NotifyHierarchyChanged();
   } else {
     Scene& scene = engine.activeScene();
@@ -49,12 +50,18 @@ Scene* GameObject::scene() const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  if (parent_) ++parent_->childrenVersion_;
   bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
   if (!parentActive) return;
   if (active)
-    Activate();
+    ActivateAndNotify();
   else
     Deactivate();
+}
+
+void GameObject::ActivateAndNotify() {
+  Activate();
+  if (activeInHierarchy_ && transform_) Guarded([&] { transform_->OnBecameActive(); });
 }
 
 void GameObject::Activate() {
@@ -141,6 +148,7 @@ void GameObject::SetSiblingIndex(int index) {
   auto self = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(self));
+  if (parent_) ++parent_->childrenVersion_;
   if (parent_) parent_->NotifyHierarchyChanged();
   NotifyHierarchyChanged();
 }
@@ -157,6 +165,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     if (it->get() == this) {
       auto self = std::move(*it);
       list.erase(it);
+      if (parent_) ++parent_->childrenVersion_;
       return self;
     }
   }
@@ -177,6 +186,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     scene_ = nullptr;
     newParent->children_.push_back(std::move(self));
+    ++newParent->childrenVersion_;
   } else {
     parent_ = nullptr;
     scene_ = scene ? scene : &Engine::Get().activeScene();
@@ -194,7 +204,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   NotifyHierarchyChanged();
   bool shouldBeActive = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (shouldBeActive && !activeInHierarchy_)
-    Activate();
+    ActivateAndNotify();
   else if (!shouldBeActive && activeInHierarchy_)
     Deactivate();
 }
@@ -257,6 +267,7 @@ void GameObject::TearDown() {
   if (!IsAlive()) return;
   // Disable first, over the whole tree, then destroy hooks, so OnDestroy sees siblings intact.
   if (activeInHierarchy_) Deactivate();
+  if (parent_) ++parent_->childrenVersion_;
   std::vector<GameObject*> order;
   std::vector<GameObject*> stack{this};
   while (!stack.empty()) {
@@ -281,8 +292,6 @@ void GameObject::TearDown() {
     g->MarkDestroyed();
   }
 }
-
-bool GameObject::activeInHierarchy() const { return activeInHierarchy_ && IsAlive(); }
 
 // ---- destruction ----
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ class GameObject : public Object {
   std::string name;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_ && IsAlive(); }
   void SetActive(bool active);
 
   Transform* transform() const { return transform_; }
@@ -38,6 +39,9 @@ class GameObject : public Object {
   std::size_t childCount() const { return children_.size(); }
   GameObject* GetChild(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  // Changes whenever a child is added, removed, moved among its siblings, destroyed, or shown or
+  // hidden, so watchers of the children can skip looking when it has not changed.
+  std::uint64_t childrenVersion() const { return childrenVersion_; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   // Moves this object under parent (a root of its scene when null).
@@ -98,6 +102,8 @@ class GameObject : public Object {
   void NotifyHierarchyChanged();
   // Activation walks: awake and enable, or disable and stop routines.
   void Activate();
+  // Activate, then tell the transform of the subtree's root (once for the whole subtree).
+  void ActivateAndNotify();
   void Deactivate();
   // Runs OnDisable / OnDestroy over the subtree and marks everything destroyed.
   void TearDown();
@@ -105,6 +111,7 @@ class GameObject : public Object {
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
   bool activeSelf_ = true;
+  std::uint64_t childrenVersion_ = 0;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   GameObject* parent_ = nullptr;

@@ -45,6 +45,8 @@ class Transform : public Component {
 
   // Told when the parent, the children or the sibling order change.
   virtual void OnHierarchyChanged() {}
+  // Told when its object has just become active in the hierarchy (after the enable calls).
+  virtual void OnBecameActive() {}
 
  protected:
   friend class GameObject;

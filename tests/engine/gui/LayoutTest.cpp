@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,45 @@ TEST_F(LayoutTest, TurningTheScreenRefitsAFlexibleGrid) {
   Canvas::SetScreenSize(720, 1280);
   StepFrames(1);
   ExpectPlaced(cells[4], {0, 1080, 300, 100});  // two columns in 720
+}
+
+struct ChildChangeCase {
+  const char* name;
+  std::function<void(std::map<char, GameObject*>&, GameObject* elsewhere)> change;
+  std::string order;  // the children the group places, top first
+};
+
+// Plain children (no graphic or layout part of their own to tell the group) that come, go, hide
+// or change places: the group sees it by the next frames.
+TEST_F(LayoutTest, GroupFollowsPlainChildrenThatChange) {
+  const ChildChangeCase cases[] = {
+      {"hidden", [](auto& k, GameObject*) { k['B']->SetActive(false); }, "AC"},
+      {"hidden and shown in one frame", [](auto& k, GameObject*) {
+         k['B']->SetActive(false);
+         k['B']->SetActive(true);
+       }, "ABC"},
+      {"moved first", [](auto& k, GameObject*) { k['C']->transform()->SetAsFirstSibling(); }, "CAB"},
+      {"destroyed", [](auto& k, GameObject*) { Destroy(k['A']); }, "BC"},
+      {"moved elsewhere", [](auto& k, GameObject* elsewhere) { k['B']->SetParent(elsewhere, false); }, "AC"},
+      {"added", [](auto& k, GameObject*) { k['D'] = MakeRect("D", k['A']->parent(), {0, 0}, {50, 20}); }, "ABCD"},
+  };
+  GameObject* elsewhere = MakeRect("Elsewhere", canvasObject(), {600, 100}, {100, 100});
+  for (const ChildChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* panel = Panel();
+    auto* group = panel->AddComponent<VerticalLayoutGroup>();
+    group->SetChildControlHeight(false);
+    group->SetChildForceExpandHeight(false);
+    std::map<char, GameObject*> kids;
+    for (char k : std::string("ABC")) kids[k] = MakeRect(std::string(1, k), panel, {0, 0}, {50, 20});
+    StepFrames(2);
+    ExpectPlaced(kids['C'], {100, 660, 400, 20});
+    c.change(kids, elsewhere);
+    StepFrames(2);
+    for (std::size_t i = 0; i < c.order.size(); ++i)
+      ExpectPlaced(kids[c.order[i]], {100, 700 - 20.0f * static_cast<float>(i), 400, 20});
+    DestroyImmediate(panel);
+  }
 }
 
 }  // namespace

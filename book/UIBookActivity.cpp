@@ -110,7 +110,7 @@ void UIBookActivity::SetPageCount(int maxPage) {
 bool UIBookActivity::CloseWhenEmpty(bool empty) {
   if (!empty) return false;
   engine::Debug::LogWarning("Activity " + NCore::EnumToString(type()) + ": the content is empty");
-  Alert::Show(Lt::text("NOTICE"), "There is nothing to play in this activity yet.");
+  Alert::Show(Lt::text("NOTICE"), Lt::text("ACTIVITY_EMPTY"));
   Close();
   return true;
 }

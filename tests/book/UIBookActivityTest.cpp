@@ -364,7 +364,9 @@ TEST_F(UIBookActivityTest, AScreenWithoutContentClosesWithANotice) {
   EXPECT_EQ(screen->uiBook(), nullptr);
   ASSERT_TRUE(Alert::isOpened());
   EXPECT_EQ(Alert::instance()->lbTitle->text(), Lt::text("NOTICE"));
-  EXPECT_FALSE(Alert::instance()->lbText->text().empty());
+  // A localised text, not a built-in English line or a missing key's "[ key ]".
+  EXPECT_EQ(Alert::instance()->lbText->text(), Lt::text("ACTIVITY_EMPTY"));
+  EXPECT_EQ(Alert::instance()->lbText->text().find("[ "), std::string::npos);
   EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
 }
 

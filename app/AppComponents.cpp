@@ -19,6 +19,8 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "book/activities/UIActiWordPopup.h"
+#include "book/activities/UIBookAudio.h"
+#include "book/activities/UIPictureNarration.h"
 #include "book/speech/TarvelSTT.h"
 #include "book/speech/UIRecorder.h"
 #include "book/activities/UIWordCheck.h"
@@ -157,6 +159,9 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<HBVideoPlayer>();
     ComponentRegistry::Register<UIBookVideoItem>();
     ComponentRegistry::Register<UIBookVideo>();
+    // The sentence cards.
+    ComponentRegistry::Register<UIPictureNarration>();
+    ComponentRegistry::Register<UIBookAudio>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

@@ -23,6 +23,7 @@
 #include "engine/storage/SafePath.h"
 #include "engine/web/WebRequest.h"
 #include "net/Address.h"
+#include "ui/Utils.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +115,12 @@ engine::Routine ImageCache::DownloadImage(std::string uri, engine::Ref<engine::I
   bool downloaded = false;
   if (!texture) {
     const std::string url = parts.base + parts.name + (parts.version.empty() ? std::string() : "?" + parts.version);
+    // Picture addresses come from replies: one must not read a file of the device.
+    if (!Utils::IsWebAddress(url)) {
+      engine::Debug::LogWarning("Picture not fetched, not a web address:\n" + engine::WebRequest::RedactUrl(url));
+      if (fnLoaded) fnLoaded(false);
+      co_return;
+    }
     engine::WebRequest request = Fetch(url);
     co_await engine::Until([&request] { return request.isDone(); });
     if (request.result() != engine::WebResult::Success) {
@@ -223,6 +230,11 @@ engine::Routine ImageCache::DownloadSound(std::string uri, engine::Action<float>
   std::error_code ec;
   const bool local = localPath && fs::is_regular_file(*localPath, ec);
   const std::string url = local ? engine::WebRequest::FileUrl(*localPath) : uri;
+  if (!local && !Utils::IsWebAddress(uri)) {
+    engine::Debug::LogWarning("Sound not fetched, not a web address:\n" + engine::WebRequest::RedactUrl(uri));
+    if (onLoaded) onLoaded(0);
+    co_return;
+  }
   engine::WebRequest request = Fetch(url);
   co_await engine::Until([&request] { return request.isDone(); });
   std::shared_ptr<engine::AudioClip> clip;

@@ -46,21 +46,7 @@ class WordScreensTest : public shelltest::ShellTest {
     Address::bookdataDir = data->path().string();
     std::filesystem::create_directories(data->path() / "31" / "sounds");
     page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<TestBookPage>();
-    auto book = std::make_shared<BookInfo>();
-    book->courseId = 31;
-    BookUnit unit;
-    unit.bookId = 31;
-    unit.id = 1;
-    unit.name = "Unit 1";
-    for (auto [id, type] : {std::pair{11, BookActiType::VXWF}, {12, BookActiType::VXWM}, {13, BookActiType::VXWC}}) {
-      BookActiInfo e;
-      e.id = id;
-      e.type = e.realType = type;
-      unit.activitiList.push_back(e);
-    }
-    book->unitList.push_back(unit);
-    page->SetBook(book);
-    unitRef = std::shared_ptr<BookUnit>(book, &book->unitList[0]);
+    unitRef = SetOneUnitBook(page, 31, 1, {{11, BookActiType::VXWF}, {12, BookActiType::VXWM}, {13, BookActiType::VXWC}});
   }
   void TearDown() override {
     QNProgress::Clear();
@@ -87,11 +73,9 @@ class WordScreensTest : public shelltest::ShellTest {
   }
   template <class Screen>
   Screen* Spawn(const char* path) {
-    auto* screen = HBBehaviour::SpawnObj<Screen>(HBBehaviour::LoadTemplate(path), sceneCanvas(), true);
-    screen->gameObject()->SetActive(false);
-    return screen;
+    return SpawnHiddenScreen<Screen>(path, sceneCanvas());
   }
-  std::shared_ptr<BookActiInfo> Entry(int i) { return std::shared_ptr<BookActiInfo>(unitRef, &unitRef->activitiList[i]); }
+  std::shared_ptr<BookActiInfo> Entry(int i) { return EntryOf(unitRef, i); }
   UIWordFlash* OpenFlash(std::vector<ActiWord> words) {
     if (!flash) flash = Spawn<UIWordFlash>("Prefabs/UIWordFlash");
     flash->Open(page, 31, unitRef, Entry(0), ReplyOf<SC_WordFlashInfo>(std::move(words)));

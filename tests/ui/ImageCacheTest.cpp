@@ -25,6 +25,7 @@
 #include "engine/testing/EngineTest.h"
 #include "engine/testing/Files.h"
 #include "engine/web/WebClient.h"
+#include "engine/web/WebRequest.h"
 #include "net/Address.h"
 #include "tests/support/HttpsServer.h"
 
@@ -389,6 +390,43 @@ TEST_F(ImageCacheTest, ASoundThatCannotBeLoadedReportsZero) {
     float length = -1;
     RunToEnd(ImageCache::DownloadSound(server->Url(path), [&length](float l) { length = l; }, true, 0, 0));
     EXPECT_EQ(length, 0.0f) << path;
+  }
+  EXPECT_EQ(log_->Count(LogType::Error), 0);
+}
+
+// Picture and sound addresses come from replies; only web addresses are fetched, so a reply
+// cannot make the app read a file of the device (a cached file is still read from the cache).
+TEST_F(ImageCacheTest, OnlyWebAddressesAreFetched) {
+  const fs::path local = dataDir() / "private";
+  fs::create_directories(local);
+  engine::testing::WriteBytes((local / "secret.png").string(), Png(2, 2, kRed));
+  engine::testing::WriteBytes((local / "secret.ogg").string(), Narration(dataDir() / "content"));
+  Serve("/img/web.png", Png(2, 2, kGreen));
+  std::string upper = server->Url("/img/web.png");
+  upper.replace(0, 5, "HTTPS");
+  struct Case {
+    std::string address;
+    bool fetched;
+  };
+  const std::vector<Case> cases{
+      {engine::WebRequest::FileUrl(local / "secret.png"), false},
+      {"FILE://" + (local / "secret.png").string(), false},
+      {(local / "secret.png").string(), false},
+      {"ftp://127.0.0.1/secret.png", false},
+      {upper, true},
+  };
+  for (const Case& c : cases) {
+    engine::Image* image = MakeImage({50, 50});
+    std::optional<bool> loaded;
+    RunToEnd(ImageCache::DownloadImage(c.address, image, false, "", false, [&loaded](bool ok) { loaded = ok; }));
+    EXPECT_EQ(loaded, c.fetched) << c.address;
+    EXPECT_EQ(image->sprite() != nullptr, c.fetched) << c.address;
+  }
+  for (const std::string& address :
+       {engine::WebRequest::FileUrl(local / "secret.ogg"), (local / "secret.ogg").string()}) {
+    float length = -1;
+    RunToEnd(ImageCache::DownloadSound(address, [&length](float l) { length = l; }, false, 0, 0));
+    EXPECT_EQ(length, 0.0f) << address;
   }
   EXPECT_EQ(log_->Count(LogType::Error), 0);
 }

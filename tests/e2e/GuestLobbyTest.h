@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/Model.h"
 #include "app/SaveData.h"
 #include "app/SceneBase.h"
+#include "book/BookInfo.h"
+#include "core/EnumText.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UIQNBookCover.h"
+#include "book/UIBookActivityResult.h"
+#include "engine/testing/UiInput.h"
 #include "lobby/UIVXBook.h"
 #include "tests/support/AppBackendTest.h"
 #include "ui/Alert.h"
@@ -30,9 +35,18 @@ class GuestLobbyTest : public AppBackendTest {
   static void MarkMainTutorialSeen() {
     if (Model* model = Model::instance(); model && model->saveData()) model->saveData()->tutorialData.SetBool("Main", true);
   }
+  // Every activity type's help too: each type opens its help by itself only the first time.
+  static void MarkActivityHelpSeen() {
+    if (Model* model = Model::instance(); model && model->saveData())
+      for (const auto& entry : NCore::EnumTable<BookActiType>::entries)
+        model->saveData()->tutorialData.SetBool(std::string(entry.name), true);
+  }
   bool SignInAsGuest(bool tutorialSeen = true) {
     if (!Launch()) return false;
-    if (tutorialSeen) MarkMainTutorialSeen();
+    if (tutorialSeen) {
+      MarkMainTutorialSeen();
+      MarkActivityHelpSeen();
+    }
     if (!Tap(kGuestButton)) return false;
     return ReachLobbyReady();
   }
@@ -40,6 +54,7 @@ class GuestLobbyTest : public AppBackendTest {
   bool SignInAsMember(const std::string& email, const std::string& password) {
     if (!Launch()) return false;
     MarkMainTutorialSeen();
+    MarkActivityHelpSeen();
     if (!Tap("UILogin/goBeforeLogin/btnLogin")) return false;
     if (!TypeInto("UILogin/UILoginPage/window/inpId", email) ||
         !TypeInto("UILogin/UILoginPage/window/inpPW", password) || !Tap("UILogin/UILoginPage/window/btnLogin"))
@@ -73,6 +88,21 @@ class GuestLobbyTest : public AppBackendTest {
   UIVXBook* page() {
     UILobbyMenu* m = menu();
     return m ? m->uiBook.get() : nullptr;
+  }
+  // The book page's result screen, once shown and the overlay gone, closed by the back key.
+  bool CloseResult() {
+    UIBookActivityResult* result = page() ? page()->uiActiResult.get() : nullptr;
+    if (!result || !StepUntilReal([&] { return result->isShown() && !OverlayUp(); })) return false;
+    engine::testing::PressBack();
+    StepFramesReal(2);
+    return !result->isShown();
+  }
+  // The scores the backend has recorded for an activity type, in order.
+  std::vector<int> ScoresOf(const std::string& type) const {
+    std::vector<int> scores;
+    for (const auto& r : server->backend().results().List())
+      if (r.activityType == type) scores.push_back(r.score);
+    return scores;
   }
   // Downloads the cover's book through its button and both alerts.
   bool Download(UIQNBookCover* cover) {

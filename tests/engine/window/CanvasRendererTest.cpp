@@ -392,6 +392,37 @@ TEST_F(CanvasRendererTest, DrawingOnlyWhatChangedMatchesAFullDrawing) {
   }
 }
 
+// A screen over the whole window hides what is under it: a change there composites only the
+// screen itself while it is opaque, and shows through once it is not.
+TEST_F(CanvasRendererTest, WhatAnOpaqueScreenCoversIsNotCompositedUnderIt) {
+  auto* cover = MakeStretched("Cover", canvasObject(), false)->AddComponent<Image>();
+  cover->SetColor(kGrey.ToColor());
+  renderer_.Render(fb_);
+  struct Case {
+    const char* name;
+    float coverAlpha;
+  };
+  const Case cases[] = {{"opaque", 1.0f}, {"see-through", 0.6f}, {"opaque again", 1.0f}};
+  float x = 60;
+  for (const Case& c : cases) {
+    cover->SetColor({kGrey.ToColor().r, kGrey.ToColor().g, kGrey.ToColor().b, c.coverAlpha});
+    renderer_.Render(fb_);
+    const auto before = renderer_.stats().pixelsComposited;
+    x += 7;
+    Rt(picture_->gameObject())->SetAnchoredPosition({x, 380});
+    const auto& damage = renderer_.Render(fb_);
+    std::int64_t damaged = 0;
+    for (const PixelRect& d : damage) damaged += d.area();
+    ASSERT_GT(damaged, 0) << c.name;
+    if (c.coverAlpha == 1.0f)
+      EXPECT_EQ(renderer_.stats().pixelsComposited - before, static_cast<std::uint64_t>(damaged)) << c.name;
+    else
+      EXPECT_GT(renderer_.stats().pixelsComposited - before, static_cast<std::uint64_t>(damaged)) << c.name;
+    const Framebuffer full = FreshFrame();
+    ASSERT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0) << c.name;
+  }
+}
+
 TEST_F(CanvasRendererTest, ANewScreenSizeIsDrawnWhole) {
   renderer_.Render(fb_);
   Canvas::SetScreenSize(720, 1280);

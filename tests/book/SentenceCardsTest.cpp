@@ -26,6 +26,7 @@
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
 #include "tests/book/TestBookPage.h"
+#include "tests/support/ActivityHelp.h"
 #include "tests/support/ShellTest.h"
 #include "tests/support/ToneFiles.h"
 #include "ui/Alert.h"
@@ -36,7 +37,7 @@ namespace fs = std::filesystem;
 
 // The sentence card screens from their templates, opened for unit 1 of course 31, whose book
 // folder holds the unit's narration ("sounds/unit.ogg", one second per sentence) and a picture
-// per sentence. The help of both types was seen before.
+// per sentence. Every help was seen before.
 class SentenceCardsTest : public shelltest::ShellTest {
  protected:
   void SetUp() override {
@@ -45,8 +46,7 @@ class SentenceCardsTest : public shelltest::ShellTest {
     QNProgress::Clear();
     model = engine::GameObject::Create("Model")->AddComponent<Model>();
     model->SetUser(SC_Login());
-    model->saveData()->tutorialData.SetBool("VXPN", true);
-    model->saveData()->tutorialData.SetBool("VXUA", true);
+    testsupport::MarkActivityHelpSeen(*model->saveData());
     data = std::make_unique<engine::testing::TempFolder>("quendle-cards");
     Address::bookdataDir = data->path().string();
     fs::create_directories(data->path() / "31" / "sounds");

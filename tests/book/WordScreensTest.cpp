@@ -26,6 +26,7 @@
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
 #include "tests/book/TestBookPage.h"
+#include "tests/support/ActivityHelp.h"
 #include "tests/support/ShellTest.h"
 #include "tests/support/ToneFiles.h"
 #include "ui/Alert.h"
@@ -42,6 +43,7 @@ class WordScreensTest : public shelltest::ShellTest {
     QNProgress::Clear();
     model = engine::GameObject::Create("Model")->AddComponent<Model>();
     model->SetUser(SC_Login());
+    testsupport::MarkActivityHelpSeen(*model->saveData());
     data = std::make_unique<engine::testing::TempFolder>("quendle-words");
     Address::bookdataDir = data->path().string();
     std::filesystem::create_directories(data->path() / "31" / "sounds");

@@ -8,8 +8,6 @@
 #include "app/Model.h"
 #include "app/SaveData.h"
 #include "app/SceneBase.h"
-#include "book/BookInfo.h"
-#include "core/EnumText.h"
 #include "lobby/Lobby.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
@@ -17,6 +15,7 @@
 #include "book/UIBookActivityResult.h"
 #include "engine/testing/UiInput.h"
 #include "lobby/UIVXBook.h"
+#include "tests/support/ActivityHelp.h"
 #include "tests/support/AppBackendTest.h"
 #include "ui/Alert.h"
 
@@ -37,9 +36,7 @@ class GuestLobbyTest : public AppBackendTest {
   }
   // Every activity type's help too: each type opens its help by itself only the first time.
   static void MarkActivityHelpSeen() {
-    if (Model* model = Model::instance(); model && model->saveData())
-      for (const auto& entry : NCore::EnumTable<BookActiType>::entries)
-        model->saveData()->tutorialData.SetBool(std::string(entry.name), true);
+    if (Model* model = Model::instance(); model && model->saveData()) testsupport::MarkActivityHelpSeen(*model->saveData());
   }
   bool SignInAsGuest(bool tutorialSeen = true) {
     if (!Launch()) return false;

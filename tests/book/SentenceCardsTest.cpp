@@ -25,6 +25,7 @@
 #include "net/Address.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
+#include "tests/book/BookFolderTest.h"
 #include "tests/book/TestBookPage.h"
 #include "tests/support/ActivityHelp.h"
 #include "tests/support/ShellTest.h"
@@ -38,27 +39,14 @@ namespace fs = std::filesystem;
 // The sentence card screens from their templates, opened for unit 1 of course 31, whose book
 // folder holds the unit's narration ("sounds/unit.ogg", one second per sentence) and a picture
 // per sentence. Every help was seen before.
-class SentenceCardsTest : public shelltest::ShellTest {
+class SentenceCardsTest : public booktest::BookFolderTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    StartInLogin();
-    QNProgress::Clear();
-    model = engine::GameObject::Create("Model")->AddComponent<Model>();
-    model->SetUser(SC_Login());
-    testsupport::MarkActivityHelpSeen(*model->saveData());
-    data = std::make_unique<engine::testing::TempFolder>("quendle-cards");
-    Address::bookdataDir = data->path().string();
-    fs::create_directories(data->path() / "31" / "sounds");
-    fs::create_directories(data->path() / "31" / "images");
-    engine::testing::WriteToneOgg((data->path() / "31" / "sounds" / "unit.ogg").string(), 6.0);
-    page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<TestBookPage>();
-    unitRef = SetOneUnitBook(page, 31, 1, {{21, BookActiType::VXPN}, {22, BookActiType::VXUA}});
-  }
-  void TearDown() override {
-    QNProgress::Clear();
-    Address::bookdataDir.clear();
-    ShellTest::TearDown();
+    BookFolderTest::SetUp();
+    SetUpBook("quendle-cards", {{21, BookActiType::VXPN}, {22, BookActiType::VXUA}});
+    fs::create_directories(bookFolder() / "sounds");
+    fs::create_directories(bookFolder() / "images");
+    engine::testing::WriteToneOgg((bookFolder() / "sounds" / "unit.ogg").string(), 6.0);
   }
 
   void WritePicture(const std::string& name, int width, int height) {
@@ -128,10 +116,6 @@ class SentenceCardsTest : public shelltest::ShellTest {
     return n;
   }
 
-  Model* model = nullptr;
-  TestBookPage* page = nullptr;
-  std::shared_ptr<BookUnit> unitRef;
-  std::unique_ptr<engine::testing::TempFolder> data;
   UIPictureNarration* narration = nullptr;
   UIBookAudio* audio = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "net/Address.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
+#include "tests/book/BookFolderTest.h"
 #include "tests/book/TestBookPage.h"
 #include "tests/support/ActivityHelp.h"
 #include "tests/support/ShellTest.h"
@@ -35,25 +36,12 @@ namespace {
 
 // The word screens from their templates, opened for unit 1 of course 31, whose book folder holds
 // a sound for every word ("sounds/<text>.ogg") and no pictures.
-class WordScreensTest : public shelltest::ShellTest {
+class WordScreensTest : public booktest::BookFolderTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    StartInLogin();
-    QNProgress::Clear();
-    model = engine::GameObject::Create("Model")->AddComponent<Model>();
-    model->SetUser(SC_Login());
-    testsupport::MarkActivityHelpSeen(*model->saveData());
-    data = std::make_unique<engine::testing::TempFolder>("quendle-words");
-    Address::bookdataDir = data->path().string();
-    std::filesystem::create_directories(data->path() / "31" / "sounds");
-    page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<TestBookPage>();
-    unitRef = SetOneUnitBook(page, 31, 1, {{11, BookActiType::VXWF}, {12, BookActiType::VXWM}, {13, BookActiType::VXWC}});
-  }
-  void TearDown() override {
-    QNProgress::Clear();
-    Address::bookdataDir.clear();
-    ShellTest::TearDown();
+    BookFolderTest::SetUp();
+    SetUpBook("quendle-words", {{11, BookActiType::VXWF}, {12, BookActiType::VXWM}, {13, BookActiType::VXWC}});
+    std::filesystem::create_directories(bookFolder() / "sounds");
   }
 
   std::vector<ActiWord> Words(int n) {
@@ -99,10 +87,6 @@ class WordScreensTest : public shelltest::ShellTest {
   }
   bool Blocked() const { return HBBehaviour::screenLoading() && HBBehaviour::screenLoading()->isShow(); }
 
-  Model* model = nullptr;
-  TestBookPage* page = nullptr;
-  std::shared_ptr<BookUnit> unitRef;
-  std::unique_ptr<engine::testing::TempFolder> data;
   UIWordFlash* flash = nullptr;
   UIWordCheck* check = nullptr;
 };

@@ -30,7 +30,15 @@
 #include "book/activities/UIBookQuiz.h"
 #include "book/activities/UISummary.h"
 #include "book/activities/UIUnscramble.h"
+#include "book/activities/UIRPChange.h"
+#include "book/activities/UIRoleItemBox.h"
+#include "book/activities/UIRolePlaying.h"
+#include "book/activities/UISequenceTelling.h"
 #include "book/HBVideoPlayer.h"
+#include "book/activities/UIAudioActiSeekBarItem.h"
+#include "book/activities/UIBookIntro.h"
+#include "book/activities/UIGapFil.h"
+#include "book/activities/UIShadowing.h"
 #include "book/activities/UIBookVideo.h"
 #include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
@@ -137,6 +145,17 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UISummary>();
     ComponentRegistry::Register<UIBookQuizExample>();
     ComponentRegistry::Register<UIBookQuiz>();
+    // Sequence telling and role play.
+    ComponentRegistry::Register<UISequenceTelling>();
+    ComponentRegistry::Register<UIRPItem>();
+    ComponentRegistry::Register<UIRolePlaying>();
+    ComponentRegistry::Register<UIRoleSelectItem>();
+    ComponentRegistry::Register<UIRoleItemBox>();
+    ComponentRegistry::Register<UIRolePlayingResult>();
+    ComponentRegistry::Register<UIRoleActorItem>();
+    ComponentRegistry::Register<UIRoleActorSelector>();
+    ComponentRegistry::Register<UIRPChangeItem>();
+    ComponentRegistry::Register<UIRPChange>();
     // The word activities.
     ComponentRegistry::Register<UIActiWordPopup>();
     ComponentRegistry::Register<UIRecorder>();
@@ -159,6 +178,11 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<HBVideoPlayer>();
     ComponentRegistry::Register<UIBookVideoItem>();
     ComponentRegistry::Register<UIBookVideo>();
+    // The listen-and-repeat screens.
+    ComponentRegistry::Register<UIAudioActiSeekBarItem>();
+    ComponentRegistry::Register<UIBookIntro>();
+    ComponentRegistry::Register<UIGapFil>();
+    ComponentRegistry::Register<UIShadowing>();
     // The sentence cards.
     ComponentRegistry::Register<UIPictureNarration>();
     ComponentRegistry::Register<UIBookAudio>();

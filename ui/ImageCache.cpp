@@ -1,6 +1,7 @@
 #include "ui/ImageCache.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@
 namespace {
 
 // One row per activity type whose screen is built: an entry of that type as the sample book lists
-// it, and the screen's type, which keys its help (both quiz entries share the quiz's).
+// it, and the screen's own type, which keys its help (both quiz entries share the quiz's).
 struct HelpRow {
   const char* entryType;
   BookActiType screenType;
@@ -32,32 +33,34 @@ const HelpRow kRows[] = {
     {"VXWF", BookActiType::VXWF},   {"VXWSM", BookActiType::VXWM}, {"VXWC", BookActiType::VXWC},
     {"VXUNS", BookActiType::VXUNS}, {"VXBFS", BookActiType::VXBFS}, {"VXWQ", BookActiType::VXMQ},
     {"VXUA", BookActiType::VXUA},   {"VXPN", BookActiType::VXPN},  {"VXUV", BookActiType::VXUV},
+    {"VXITR", BookActiType::VXITR}, {"VXGF", BookActiType::VXGF},  {"VXSHD", BookActiType::VXSHD},
+    {"VXST", BookActiType::VXST},   {"VXRP", BookActiType::FNP},
 };
 
 // A new guest opens each activity of the first sample book twice.
 class ActivityHelpTest : public apptest::GuestLobbyTest {
  protected:
-  // Taps the entry of that type on its unit's row, opening the row first.
-  bool TapEntry(const std::string& entryType) {
+  // Taps the entry of that type on its unit's row, opening the row first; gives the entry.
+  std::shared_ptr<BookActiInfo> TapEntry(const std::string& entryType) {
     for (const auto& rowRef : page()->outUnits()) {
       UIBookUnitItem* row = rowRef.get();
       if (!row || !row->unit()) continue;
       bool listed = false;
       for (const BookActiInfo& e : row->unit()->activitiList) listed = listed || NCore::EnumToString(e.realType) == entryType;
       if (!listed) continue;
-      if (!row->isActivate() && !Tap(row->btnUnit->gameObject())) return false;
+      if (!row->isActivate() && !Tap(row->btnUnit->gameObject())) return nullptr;
       StepFramesReal(2);
       for (const auto& button : row->actiBtnOutList())
         if (button && button->info() && NCore::EnumToString(button->info()->realType) == entryType)
-          return Tap(button->gameObject());
+          return Tap(button->gameObject()) ? button->info() : nullptr;
     }
     ADD_FAILURE() << "no entry " << entryType << " on the book page";
-    return false;
+    return nullptr;
   }
   UIBookActivity* Open(const HelpRow& row) {
-    if (!TapEntry(row.entryType)) return nullptr;
-    UIBookActivity* screen = page()->ScreenOf(row.screenType);
-    if (!screen) return nullptr;
+    std::shared_ptr<BookActiInfo> entry = TapEntry(row.entryType);
+    UIBookActivity* screen = entry ? page()->ScreenOf(entry->type) : nullptr;
+    if (!screen || screen->type() != row.screenType) return nullptr;
     return StepUntilReal([&] { return screen->gameObject()->activeSelf() && !OverlayUp(); }) ? screen : nullptr;
   }
   bool Leave(UIBookActivity* screen) {

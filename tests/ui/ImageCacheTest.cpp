@@ -157,6 +157,25 @@ TEST_F(ImageCacheTest, APictureWithoutAQueryIsFetchedOnceThenReadFromTheCache) {
   EXPECT_EQ(again->sprite()->texture()->GetPixel32(0, 0), kRed);
 }
 
+// An address from a reply (a portrait, a cover) that names a file of the device, or any scheme but
+// http(s), is not fetched: the picture stays as it was and nothing is cached.
+TEST_F(ImageCacheTest, OnlyWebAddressesAreFetched) {
+  const fs::path local = dataDir() / "secret.png";
+  engine::testing::WriteBytes(local.string(), Png(2, 2, kRed));
+  const std::string fileUrl = engine::WebRequest::FileUrl(local);
+  for (const std::string& uri : std::vector<std::string>{fileUrl, "FILE://" + local.string(), "ftp://127.0.0.1/secret.png", "secret.png"}) {
+    SCOPED_TRACE(uri);
+    engine::Image* image = MakeImage({50, 50});
+    std::optional<bool> loaded;
+    RunToEnd(ImageCache::DownloadImage(uri, image, false, "", true, [&loaded](bool ok) { loaded = ok; }));
+    EXPECT_EQ(loaded, false);
+    EXPECT_FALSE(image->sprite());
+    EXPECT_FALSE(fs::exists(fs::path(cache) / "secret.png"));
+  }
+  Serve("/img/secret.png", Png(2, 2, kRed));
+  EXPECT_EQ(Download("/img/secret.png"), true) << "a web address of the same name is fetched";
+}
+
 TEST_F(ImageCacheTest, ANewQueryFetchesAgainAndReplacesTheFile) {
   Serve("/img/cover.png", Png(2, 2, kRed));
   EXPECT_EQ(Download("/img/cover.png?v=1"), true);
@@ -394,40 +413,25 @@ TEST_F(ImageCacheTest, ASoundThatCannotBeLoadedReportsZero) {
   EXPECT_EQ(log_->Count(LogType::Error), 0);
 }
 
-// Picture and sound addresses come from replies; only web addresses are fetched, so a reply
-// cannot make the app read a file of the device (a cached file is still read from the cache).
-TEST_F(ImageCacheTest, OnlyWebAddressesAreFetched) {
+// Sound addresses come from replies too: one that is no web address is not read, unless the
+// sound lies in the cache's own folder; a web address is one whatever the case of its scheme.
+TEST_F(ImageCacheTest, SoundsAndPicturesAreFetchedOnlyFromWebAddresses) {
   const fs::path local = dataDir() / "private";
   fs::create_directories(local);
-  engine::testing::WriteBytes((local / "secret.png").string(), Png(2, 2, kRed));
   engine::testing::WriteBytes((local / "secret.ogg").string(), Narration(dataDir() / "content"));
-  Serve("/img/web.png", Png(2, 2, kGreen));
-  std::string upper = server->Url("/img/web.png");
-  upper.replace(0, 5, "HTTPS");
-  struct Case {
-    std::string address;
-    bool fetched;
-  };
-  const std::vector<Case> cases{
-      {engine::WebRequest::FileUrl(local / "secret.png"), false},
-      {"FILE://" + (local / "secret.png").string(), false},
-      {(local / "secret.png").string(), false},
-      {"ftp://127.0.0.1/secret.png", false},
-      {upper, true},
-  };
-  for (const Case& c : cases) {
-    engine::Image* image = MakeImage({50, 50});
-    std::optional<bool> loaded;
-    RunToEnd(ImageCache::DownloadImage(c.address, image, false, "", false, [&loaded](bool ok) { loaded = ok; }));
-    EXPECT_EQ(loaded, c.fetched) << c.address;
-    EXPECT_EQ(image->sprite() != nullptr, c.fetched) << c.address;
-  }
   for (const std::string& address :
        {engine::WebRequest::FileUrl(local / "secret.ogg"), (local / "secret.ogg").string()}) {
     float length = -1;
     RunToEnd(ImageCache::DownloadSound(address, [&length](float l) { length = l; }, false, 0, 0));
     EXPECT_EQ(length, 0.0f) << address;
   }
+  Serve("/img/web.png", Png(2, 2, kGreen));
+  std::string upper = server->Url("/img/web.png");
+  upper.replace(0, 5, "HTTPS");
+  engine::Image* image = MakeImage({50, 50});
+  std::optional<bool> loaded;
+  RunToEnd(ImageCache::DownloadImage(upper, image, false, "", false, [&loaded](bool ok) { loaded = ok; }));
+  EXPECT_EQ(loaded, true);
   EXPECT_EQ(log_->Count(LogType::Error), 0);
 }
 

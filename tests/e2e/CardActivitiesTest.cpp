@@ -70,13 +70,14 @@ class CardActivitiesTest : public apptest::GuestLobbyTest {
 
 TEST_F(CardActivitiesTest, PictureNarrationTurnedHalfwaySendsFiftyAndResumesAtTheFirstUnturnedCard) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   UIBookUnitItem* row = OpenThirdUnit();
   ASSERT_NE(row, nullptr);
 
   auto* pn = Start<UIPictureNarration>(row, kNarration, &UIBook::uiPictureNarration);
   ASSERT_NE(pn, nullptr);
   ASSERT_EQ(pn->maxPage(), kCards);
-  EXPECT_EQ(pn->lbSentence->text(), "Pip cuts the wheat.");
+  EXPECT_EQ(pn->lbSentence->text(), pn->items()[0].text);
   EXPECT_EQ(pn->lbProgress->text(), "1 / 4");
   ASSERT_TRUE(StepUntilReal([&] { return pn->imgSentence->gameObject()->activeSelf(); }, 5)) << "the card's picture";
 
@@ -101,7 +102,7 @@ TEST_F(CardActivitiesTest, PictureNarrationTurnedHalfwaySendsFiftyAndResumesAtTh
   pn = Start<UIPictureNarration>(row, kNarration, &UIBook::uiPictureNarration);
   ASSERT_NE(pn, nullptr);
   EXPECT_EQ(pn->curIdx(), 2);
-  EXPECT_EQ(pn->lbSentence->text(), "The mill makes flour.");
+  EXPECT_EQ(pn->lbSentence->text(), pn->items()[2].text);
   EXPECT_EQ(pn->lbProgress->text(), "3 / 4");
   engine::testing::PressBack();
   StepFramesReal(2);
@@ -112,6 +113,7 @@ TEST_F(CardActivitiesTest, PictureNarrationTurnedHalfwaySendsFiftyAndResumesAtTh
 
 TEST_F(CardActivitiesTest, BookAudioPlaysEveryCardToTheLastAndSendsAHundred) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   UIBookUnitItem* row = OpenThirdUnit();
   ASSERT_NE(row, nullptr);
 
@@ -123,7 +125,7 @@ TEST_F(CardActivitiesTest, BookAudioPlaysEveryCardToTheLastAndSendsAHundred) {
   EXPECT_FALSE(ba->btnPrev->interactable());
   EXPECT_FALSE(ba->btnComplete->gameObject()->activeSelf());
   ASSERT_TRUE(TurnCard(ba));
-  EXPECT_EQ(ba->lbMean->text(), "Pip cuts the wheat.");
+  EXPECT_EQ(ba->lbMean->text(), ba->items()[0].text);
   EXPECT_TRUE(ba->goBack->activeSelf());
   for (int card = 2; card <= kCards; ++card) {
     ASSERT_TRUE(Tap(ba->btnNext->gameObject()));

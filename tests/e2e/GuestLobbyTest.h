@@ -34,16 +34,13 @@ class GuestLobbyTest : public AppBackendTest {
   static void MarkMainTutorialSeen() {
     if (Model* model = Model::instance(); model && model->saveData()) model->saveData()->tutorialData.SetBool("Main", true);
   }
-  // Every activity type's help too: each type opens its help by itself only the first time.
+  // Every activity type's help, for tests about other things than the first visit's help.
   static void MarkActivityHelpSeen() {
     if (Model* model = Model::instance(); model && model->saveData()) testsupport::MarkActivityHelpSeen(*model->saveData());
   }
   bool SignInAsGuest(bool tutorialSeen = true) {
     if (!Launch()) return false;
-    if (tutorialSeen) {
-      MarkMainTutorialSeen();
-      MarkActivityHelpSeen();
-    }
+    if (tutorialSeen) MarkMainTutorialSeen();
     if (!Tap(kGuestButton)) return false;
     return ReachLobbyReady();
   }
@@ -51,7 +48,6 @@ class GuestLobbyTest : public AppBackendTest {
   bool SignInAsMember(const std::string& email, const std::string& password) {
     if (!Launch()) return false;
     MarkMainTutorialSeen();
-    MarkActivityHelpSeen();
     if (!Tap("UILogin/goBeforeLogin/btnLogin")) return false;
     if (!TypeInto("UILogin/UILoginPage/window/inpId", email) ||
         !TypeInto("UILogin/UILoginPage/window/inpPW", password) || !Tap("UILogin/UILoginPage/window/btnLogin"))

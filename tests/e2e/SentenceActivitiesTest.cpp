@@ -74,6 +74,7 @@ class SentenceActivitiesTest : public apptest::GuestLobbyTest {
 
 TEST_F(SentenceActivitiesTest, UnscrambleSummaryAndQuizPlayedToTheirEndsAndUnscrambleResumes) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   ASSERT_TRUE(Download(menu()->uiBookCoverList()[0].get()));
   UIBookUnitItem* row = OpenSecondUnit();
   ASSERT_NE(row, nullptr);

@@ -9,6 +9,7 @@
 #include "account/UILoginButton.h"
 #include "account/UILoginPage.h"
 #include "account/UIKakaoCalenderEvent.h"
+#include "account/UIRegister.h"
 #include "account/UISetting.h"
 #include "account/UITerms.h"
 #include "account/UIWithdrawal.h"
@@ -46,6 +47,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
 #include "lobby/UIConnClass.h"
+#include "lobby/UIPicturePopup.h"
+#include "lobby/UIProfile.h"
 #include "lobby/UIBookSearch.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UIHomeworkPopup.h"
@@ -58,6 +61,13 @@
 #include "lobby/UIMainTutorial.h"
 #include "lobby/UIQNBookCover.h"
 #include "lobby/UIVXBook.h"
+#include "lobby/UICommunityNoticeItem.h"
+#include "lobby/UIReply.h"
+#include "lobby/UIStudyTalk.h"
+#include "lobby/UIStudyTalkItem.h"
+#include "lobby/UITalkGroup.h"
+#include "lobby/UITalkItemMoreManager.h"
+#include "lobby/UITalkMoreTab.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
 #include "net/ServerSelector.h"
@@ -109,6 +119,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIJoinSteper>();
     ComponentRegistry::Register<UITerms>();
     ComponentRegistry::Register<UISetting>();
+    ComponentRegistry::Register<UIRegister>();
     ComponentRegistry::Register<UIKakaoCalenderEvent>();
     ComponentRegistry::Register<UIWithdrawal>();
     ComponentRegistry::Register<SignManager>();
@@ -133,9 +144,19 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIHomworkItem>();
     ComponentRegistry::Register<UIHomeworkPopup>();
     ComponentRegistry::Register<UIHomeworkActiScr>();
+    ComponentRegistry::Register<UIProfile>();
+    ComponentRegistry::Register<UIPicturePopup>();
     ComponentRegistry::Register<UIBookSearch>();
     ComponentRegistry::Register<UISearchResult>();
     ComponentRegistry::Register<UIBookUnitItem>();
+    // The course board.
+    ComponentRegistry::Register<UIStudyTalk>();
+    ComponentRegistry::Register<UIStudyTalkItem>();
+    ComponentRegistry::Register<UICommunityNoticeItem>();
+    ComponentRegistry::Register<UITalkGroup>();
+    ComponentRegistry::Register<UITalkMoreTab>();
+    ComponentRegistry::Register<UITalkItemMoreManager>();
+    ComponentRegistry::Register<UIReply>();
     ComponentRegistry::Register<UIBtnBookActivity>();
     ComponentRegistry::Register<UIBookActivityResult>();
     // The sentence activities.

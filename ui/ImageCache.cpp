@@ -37,6 +37,7 @@ constexpr int kMaxPictureSide = 4096;
 // Fetches an address (web or file://) into memory; the result is read once it is done.
 engine::WebRequest Fetch(const std::string& url) {
   engine::WebRequest request = engine::WebRequest::Get(url);
+  request.SetTimeout(ImageCache::kFetchTimeout);
   request.Send();
   return request;
 }

@@ -297,6 +297,12 @@ void UIBookActivity::OnComplete_ShowActiInfo() {
 }
 
 void UIBookActivity::Close() {
+  // A screen that closes by itself (its content was empty) takes its help with it, so that no
+  // help stays listed over nothing and no banner follows it.
+  if (TutorialPager* pager = uiTutorial.get(); pager && pager->gameObject()->activeSelf()) {
+    pager->OnTutorialClose.Remove(this, &UIBookActivity::OnButton_btnInfo);
+    pager->Close();
+  }
   _infoIn.Kill();
   _infoOut.Kill();
   if (engine::Image* info = goInfo.get()) {

@@ -195,6 +195,21 @@ void CanvasRenderer::Evict() {
   }
 }
 
+CanvasRenderer::Cache& CanvasRenderer::LayerOf(const Item& it) {
+  Cache& c = caches_[it.id];
+  // The layer covers the graphic's part of the screen, so moving within it reuses it.
+  const PixelRect needed = c.geometry.bounds().Intersect(screen_.Offset(-it.ox, -it.oy));
+  if (!c.layerValid || c.layerGeometryVersion != c.geometryVersion || c.layerTextureRevision != it.textureRevision ||
+      !c.layer.region().Contains(needed)) {
+    c.geometry.Rasterize(it.texture, needed, c.layer);
+    c.layerValid = true;
+    c.layerGeometryVersion = c.geometryVersion;
+    c.layerTextureRevision = it.textureRevision;
+    ++stats_.layerBuilds;
+  }
+  return c;
+}
+
 const std::vector<PixelRect>& CanvasRenderer::Render(Framebuffer& fb) {
   ++stats_.frames;
   ++frame_;
@@ -221,26 +236,29 @@ const std::vector<PixelRect>& CanvasRenderer::Render(Framebuffer& fb) {
   if (!damage_.empty()) {
     ++stats_.drawnFrames;
     for (const PixelRect& d : damage_) fb.Fill(d, clearColor_);
-    for (Item& it : items_) {
-      if (it.visible.empty()) continue;
-      Cache* c = nullptr;
-      for (const PixelRect& d : damage_) {
-        const PixelRect area = it.visible.Intersect(d);
-        if (area.empty()) continue;
-        if (!c) {
-          c = &caches_[it.id];
-          // The layer covers the graphic's part of the screen, so moving within it reuses it.
-          const PixelRect needed = c->geometry.bounds().Intersect(screen_.Offset(-it.ox, -it.oy));
-          if (!c->layerValid || c->layerGeometryVersion != c->geometryVersion ||
-              c->layerTextureRevision != it.textureRevision || !c->layer.region().Contains(needed)) {
-            c->geometry.Rasterize(it.texture, needed, c->layer);
-            c->layerValid = true;
-            c->layerGeometryVersion = c->geometryVersion;
-            c->layerTextureRevision = it.textureRevision;
-            ++stats_.layerBuilds;
-          }
+    // What lies under an opaque graphic that covers a whole damaged area cannot show there: a
+    // full-screen screen over the lobby composites only itself and what is above it.
+    std::vector<std::size_t> firstShown(damage_.size(), 0);
+    for (std::size_t k = 0; k < damage_.size(); ++k) {
+      for (std::size_t i = items_.size(); i-- > 0;) {
+        Item& it = items_[i];
+        if (it.alpha != 255 || !it.visible.Contains(damage_[k])) continue;
+        const Cache& c = LayerOf(it);
+        if (c.layer.opaque() && c.layer.region().Offset(it.ox, it.oy).Contains(damage_[k])) {
+          firstShown[k] = i;
+          break;
         }
-        stats_.pixelsComposited += c->layer.CompositeOnto(fb, it.ox, it.oy, area, it.alpha);
+      }
+    }
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      Item& it = items_[i];
+      if (it.visible.empty()) continue;
+      for (std::size_t k = 0; k < damage_.size(); ++k) {
+        if (i < firstShown[k]) continue;
+        const PixelRect area = it.visible.Intersect(damage_[k]);
+        if (area.empty()) continue;
+        const Cache& c = LayerOf(it);
+        stats_.pixelsComposited += c.layer.CompositeOnto(fb, it.ox, it.oy, area, it.alpha);
       }
     }
   }

@@ -93,6 +93,8 @@ class CanvasRenderer {
 
   bool Collect(int height);
   Cache& Prepare(Item& item, const PixelRect& screen);
+  // The item's kept pixels, drawn again when its look changed since they were drawn.
+  Cache& LayerOf(const Item& it);
   void Diff();
   void AddDamage(PixelRect r);
   void Evict();

@@ -93,6 +93,7 @@ class BookVideoTest : public apptest::GuestLobbyTest {
 
 TEST_F(BookVideoTest, OneVideoPlaysAtOncePausesAndReportsTheSecondsWatched) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   UIBookUnitItem* row = OpenFourthUnit();
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(Tap(row->actiBtnOutList()[kStoryEntry]->gameObject()));
@@ -147,6 +148,7 @@ TEST_F(BookVideoTest, OneVideoPlaysAtOncePausesAndReportsTheSecondsWatched) {
 
 TEST_F(BookVideoTest, LeavingMidwayAsksToContinueNextTimeAndTheStopPointCountsOnlyWhenResumed) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   UIBookUnitItem* row = OpenFourthUnit();
   ASSERT_NE(row, nullptr);
 
@@ -188,6 +190,7 @@ TEST_F(BookVideoTest, LeavingMidwayAsksToContinueNextTimeAndTheStopPointCountsOn
 
 TEST_F(BookVideoTest, TwoVideosAreListedWithTheHostsStillsAndANeverPlayedOneEndsWithoutTheResultScreen) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   UIBookUnitItem* row = OpenFourthUnit();
   ASSERT_NE(row, nullptr);
 

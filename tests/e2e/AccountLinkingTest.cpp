@@ -345,10 +345,12 @@ class LinkOutcomeTest : public AccountLinkingTest, public ::testing::WithParamIn
   }
   std::string AddAccount() {
     const bool kakao = GetParam().kakao;
+    // A Kakao account's e-mail is the one its Kakao profile gave.
     return server->accounts().AddProviderAccount(kakao ? devserver::LoginKind::Kakao : devserver::LoginKind::Naver,
-                                                 kakao ? kKakaoId : kid.id, kid.email);
+                                                 kakao ? kKakaoId : kid.id, kakao ? kKakaoEmail : kid.email);
   }
   static constexpr const char* kKakaoId = "kakao-5150";
+  static constexpr const char* kKakaoEmail = "bora@kakao.example";
 };
 
 TEST_P(LinkOutcomeTest, EndsAsTheTableSays) {
@@ -419,6 +421,10 @@ TEST_P(LinkOutcomeTest, EndsAsTheTableSays) {
     ASSERT_TRUE(Shown(event()));
     EXPECT_EQ(event()->lbTitle->text(), Lt::text("KAKAO_EVENT_FAIL"));
   }
+  if (c.kakao)
+    for (const auto& line : log_->lines())
+      for (const char* profile : {kKakaoId, "Kim Bora", kKakaoEmail})
+        EXPECT_EQ(line.text.find(profile), std::string::npos) << "the Kakao profile reached the log: " << line.text;
   StepFramesReal(30);
   while (AlertShown()) {
     ASSERT_TRUE(TapAlertYes());

@@ -107,11 +107,13 @@ TEST_F(SettingsAccountTest, GuestSettingsActAtOnceAndAreSavedAtClose) {
   EXPECT_FALSE(Shown(s));
   EXPECT_NE(PrefsBytes(), before) << "closing writes the record";
 
-  // The next run opens the settings on what was saved.
+  // The next run opens the settings on what was saved; the push service starts as its default.
+  push->SetTokenRegistrationOnInitEnabled(true);
   ASSERT_TRUE(Relaunch());
   ASSERT_TRUE(StepUntilReal([&] { return SignInChoicesShown() || InScene("Lobby"); }));
   EXPECT_FLOAT_EQ(Save()->option.bgmScale, 0.0f);
   EXPECT_FALSE(Save()->isPushOn);
+  EXPECT_FALSE(push->tokenRegistrationOnInitEnabled()) << "push messages stay off";
   ExpectNothingHeld();
 }
 

@@ -117,13 +117,18 @@ TEST_F(MainTutorialTest, OpeningMarksMainSeenAndEachCloseRunsOnlyTheHandlersAdde
   StepFrames(30);
   EXPECT_EQ(closes, 1);
 
-  // Opened again, it starts on its first page and the earlier handler is gone.
+  // Opened again, it starts on its first page and the earlier handler is gone; the back key
+  // closes it as its button does.
+  int laterCloses = 0;
+  tutorial->OnTutorialClose.Add([&] { ++laterCloses; });
   tutorial->Open(false);
   EXPECT_EQ(tutorial->step(), 0);
   EXPECT_TRUE(model->saveData()->tutorialData.GetBool("Main"));
-  ASSERT_TRUE(et::Click(tutorial->btnClose->gameObject()));
+  et::PressBack();
   StepFrames(30);
+  EXPECT_FALSE(Shown());
   EXPECT_EQ(closes, 1);
+  EXPECT_EQ(laterCloses, 1);
 }
 
 }  // namespace

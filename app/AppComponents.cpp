@@ -59,6 +59,13 @@
 #include "lobby/UIMainTutorial.h"
 #include "lobby/UIQNBookCover.h"
 #include "lobby/UIVXBook.h"
+#include "lobby/UICommunityNoticeItem.h"
+#include "lobby/UIReply.h"
+#include "lobby/UIStudyTalk.h"
+#include "lobby/UIStudyTalkItem.h"
+#include "lobby/UITalkGroup.h"
+#include "lobby/UITalkItemMoreManager.h"
+#include "lobby/UITalkMoreTab.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
 #include "net/ServerSelector.h"
@@ -140,6 +147,14 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIBookSearch>();
     ComponentRegistry::Register<UISearchResult>();
     ComponentRegistry::Register<UIBookUnitItem>();
+    // The course board.
+    ComponentRegistry::Register<UIStudyTalk>();
+    ComponentRegistry::Register<UIStudyTalkItem>();
+    ComponentRegistry::Register<UICommunityNoticeItem>();
+    ComponentRegistry::Register<UITalkGroup>();
+    ComponentRegistry::Register<UITalkMoreTab>();
+    ComponentRegistry::Register<UITalkItemMoreManager>();
+    ComponentRegistry::Register<UIReply>();
     ComponentRegistry::Register<UIBtnBookActivity>();
     ComponentRegistry::Register<UIBookActivityResult>();
     // The sentence activities.

@@ -199,14 +199,19 @@ engine::Routine UILobby::WaitLogout(std::string uid, std::string email, LoginTyp
   co_await OnCS_Logout(false);
   const bool signedOut = !SignedIn();
   co_await OnCS_snsLogin(type, std::move(uid), std::move(email));
-  if (signedOut && !SignedIn()) MoveToLogin();
+  if (signedOut && !HasCharacter()) EndFailedReLogin();
 }
 
 engine::Routine UILobby::WaitLogoutForKakao(KakaoProfile profile) {
   co_await OnCS_Logout(false);
   const bool signedOut = !SignedIn();
   co_await OnCS_KakaoLogin(std::move(profile));
-  if (signedOut && !SignedIn()) MoveToLogin();
+  if (signedOut && !HasCharacter()) EndFailedReLogin();
+}
+
+void UILobby::EndFailedReLogin() {
+  if (SignedIn()) SignOutOnDevice();
+  MoveToLogin();
 }
 
 engine::Routine UILobby::OnCS_Logout(bool moveToLogin) {

@@ -25,6 +25,7 @@
 #include "net/packets/UserInfo.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
+#include "ui/Utils.h"
 
 void UILobby::DeclareFields(engine::FieldList<UILobby>& f) {
   f.Ref("uiLobbyMenu", &UILobby::uiLobbyMenu);
@@ -122,7 +123,8 @@ void UILobby::OfferSurvey() {
                 if (Alert::isReplacing()) return;
                 if (yes) {
                   const std::string url = GD::GetStrConst(ConstanceKey::QN_SURVEY_URL);
-                  if (!url.empty()) engine::Application::OpenURL(url);
+                  // A constant from the server: only a web page is opened.
+                  if (!url.empty()) Utils::OpenWebPage(url);
                 }
                 if (SaveData* s = Save()) {
                   s->isSurvey = true;

@@ -24,6 +24,12 @@ class BookVideoTest : public apptest::GuestLobbyTest {
   static constexpr int kStoryEntry = 2;
   static constexpr int kLectureEntry = 1;
 
+  void SetUp() override {
+    GuestLobbyTest::SetUp();
+    // Made once on this machine; a first making takes seconds, which no flow below should wait.
+    server->videos()->MakeAll();
+  }
+
   UIBookUnitItem* OpenFourthUnit() {
     UIQNBookCover* cover = menu()->uiBookCoverList()[0].get();
     if (!Download(cover)) return nullptr;
@@ -49,7 +55,14 @@ class BookVideoTest : public apptest::GuestLobbyTest {
   UIBookVideo* screen() { return dynamic_cast<UIBookVideo*>(page()->uiBookVideo.get()); }
   HBVideoPlayer* player() { return screen() ? screen()->videoPlayer.get() : nullptr; }
   bool Playing() { return player() && player()->timer() && player()->timer()->IsRunning(); }
-  bool WaitPlaying() { return StepUntilReal([&] { return Playing(); }, 30); }
+  bool WaitPlaying() {
+    if (StepUntilReal([&] { return Playing(); }, 30)) return true;
+    HBVimeoPlayer* host = player()->vimeoPlayer.get();
+    engine::VideoPlayer* video = host->controllerOf()->videoPlayer();
+    ADD_FAILURE() << "not playing: signed in " << !host->api().empty() << ", video " << host->currentVideoId() << " at "
+                  << host->playingHeight() << "p, prepared " << video->isPrepared() << ", frame " << video->frame();
+    return false;
+  }
   bool WaitClosed() {
     return StepUntilReal([&] {
       return !screen()->gameObject()->activeSelf() && !player()->gameObject()->activeSelf() && !OverlayUp();

@@ -207,7 +207,10 @@ TEST_F(BookVideoTest, TwoVideosAreListedWithTheHostsStillsAndANeverPlayedOneEnds
   // The list's close button closes it.
   ASSERT_TRUE(Tap(row->actiBtnOutList()[kLectureEntry]->gameObject()));
   ASSERT_TRUE(StepUntilReal([&] { return screen() && screen()->outList().size() == 2; }));
+  std::vector<engine::Ref<UIBookVideoItem>> closed(screen()->outList().begin(), screen()->outList().end());
   ASSERT_TRUE(Tap(screen()->btnClose->gameObject()));
+  // Its entries leave the list at once, so that a list opened again lays out only its own.
+  for (const auto& item : closed) EXPECT_TRUE(!item || !item->gameObject()->activeSelf());
   ASSERT_TRUE(WaitClosed());
 
   ASSERT_TRUE(Tap(row->actiBtnOutList()[kLectureEntry]->gameObject()));

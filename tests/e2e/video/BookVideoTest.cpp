@@ -11,6 +11,7 @@
 #include "book/UIBtnBookActivity.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/UiInput.h"
+#include "engine/video/VideoPlayer.h"
 #include "lobby/UIVXBook.h"
 #include "tests/e2e/GuestLobbyTest.h"
 #include "ui/Lt.h"
@@ -155,6 +156,84 @@ TEST_F(BookVideoTest, OneVideoPlaysAtOncePausesAndReportsTheSecondsWatched) {
   EXPECT_EQ(real.values[0], "9001");
   EXPECT_EQ(real.values[1], "5");
   EXPECT_FALSE(player()->timer()) << "the stopwatch goes with its video";
+  ExpectIdle();
+}
+
+TEST_F(BookVideoTest, TheResolutionAndSpeedChoicesReloadInPlaceAndStretchTheClip) {
+  ASSERT_TRUE(SignInAsGuest());
+  UIBookUnitItem* row = OpenFourthUnit();
+  ASSERT_NE(row, nullptr);
+  const auto open = [&] {
+    return Tap(row->actiBtnOutList()[kStoryEntry]->gameObject()) &&
+           StepUntilReal([&] { return screen() && player() && player()->gameObject()->activeSelf(); });
+  };
+  ASSERT_TRUE(open());
+  HBVimeoPlayer* host = player()->vimeoPlayer.get();
+  engine::VideoPlayer* video = host->controllerOf()->videoPlayer();
+  int starts = 0;
+  double endedAt = -1;
+  host->OnVideoStart.Add([&] { ++starts; });
+  host->OnVideoEnd.Add([&] { endedAt = engine().unscaledTime(); });
+  // A choice from a menu: open it, press the choice, and the menu closes again.
+  const auto choose = [&](UICToggle* menu, const std::vector<engine::Ref<UICToggle>>& choices, int value) {
+    // A touch first brings the control bar back if it hid.
+    engine::testing::ClickAt({640, 400});
+    if (!Tap(menu->gameObject())) {
+      ADD_FAILURE() << "the menu is covered or hidden";
+      return false;
+    }
+    for (const auto& c : choices) {
+      if (c->toggleValue != value) continue;
+      const bool tapped = Tap(c->gameObject());
+      EXPECT_TRUE(tapped && !menu->isOn() && !c->isOn() && !c->gameObject()->activeInHierarchy())
+          << "tapped " << tapped << ", menu on " << menu->isOn() << ", choice on " << c->isOn();
+      return tapped;
+    }
+    ADD_FAILURE() << "no choice " << value;
+    return false;
+  };
+
+  // Each resolution choice reloads at the nearest height at or below it, in place, without a
+  // new start: the stopwatch goes on.
+  ASSERT_TRUE(WaitPlaying());
+  starts = 0;
+  struct Case {
+    int choice, height;
+    double at;  // seconds into the clip
+  };
+  for (const Case c : {Case{1080, 720, 1.0}, Case{540, 360, 2.0}}) {
+    ASSERT_TRUE(StepUntilReal([&] { return video->time() >= c.at; }));
+    const float place = host->GetProgress();
+    const auto watched = player()->timer()->Elapsed();
+    ASSERT_TRUE(choose(host->tglResolution.get(), host->tglResolutions, c.choice)) << c.choice;
+    EXPECT_EQ(host->tglResolution->text(), std::to_string(c.choice) + "p");
+    EXPECT_TRUE(host->videoLoading->gameObject()->activeSelf()) << "loading while it reloads";
+    ASSERT_TRUE(StepUntilReal([&] { return !host->videoLoading->gameObject()->activeSelf(); })) << c.choice;
+    EXPECT_EQ(host->playingHeight(), c.height) << c.choice;
+    EXPECT_EQ(video->height(), c.height) << c.choice;
+    // It goes on playing from there.
+    EXPECT_NEAR(host->GetProgress(), place + 0.01, 0.01) << "where it was";
+    EXPECT_EQ(starts, 0) << "a reload is no new start";
+    EXPECT_TRUE(player()->timer()->IsRunning());
+    EXPECT_GT(player()->timer()->Elapsed(), watched) << "the stopwatch went on";
+  }
+  ASSERT_TRUE(StepUntilReal([&] { return endedAt >= 0; }, 30));
+  ASSERT_TRUE(WaitClosed());
+  ASSERT_TRUE(StepUntilReal([&] { return page()->uiActiResult->isShown(); }));
+  engine::testing::PressBack();
+  StepFramesReal(2);
+
+  // 1.5x, chosen while it loads: the 5 s clip ends after 5 / 1.5 s, to the frame.
+  endedAt = -1;
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(choose(host->tglSpeed.get(), host->tglSpeeds, 4));
+  EXPECT_EQ(host->tglSpeed->text(), "1.5x");
+  EXPECT_FLOAT_EQ(video->playbackSpeed(), 1.5f);
+  ASSERT_TRUE(WaitPlaying());
+  const double startedAt = engine().unscaledTime();
+  ASSERT_TRUE(StepUntilReal([&] { return endedAt >= 0; }, 30));
+  EXPECT_NEAR(endedAt - startedAt, 5.0 / 1.5, 1.0 / 30 + 1e-6);
+  ASSERT_TRUE(WaitClosed());
   ExpectIdle();
 }
 

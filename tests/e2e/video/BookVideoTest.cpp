@@ -9,6 +9,7 @@
 #include "book/UIBookUnitItem.h"
 #include "book/activities/UIBookVideo.h"
 #include "book/UIBtnBookActivity.h"
+#include "engine/device/Application.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/UiInput.h"
 #include "engine/video/VideoPlayer.h"
@@ -31,28 +32,30 @@ class BookVideoTest : public apptest::GuestLobbyTest {
     server->videos()->MakeAll();
   }
 
-  UIBookUnitItem* OpenFourthUnit() {
-    UIQNBookCover* cover = menu()->uiBookCoverList()[0].get();
-    if (!Download(cover)) return nullptr;
-    if (!Tap(cover->btnCover->gameObject())) {
+  // Downloads the book of the shelf's cover at `cover` and opens the row of its unit at `unit`.
+  UIBookUnitItem* OpenUnit(std::size_t cover, std::size_t unit, std::size_t entries) {
+    UIQNBookCover* book = menu()->uiBookCoverList()[cover].get();
+    if (!Download(book)) return nullptr;
+    if (!Tap(book->btnCover->gameObject())) {
       ADD_FAILURE() << "no tap on the cover";
       return nullptr;
     }
     if (!StepUntilReal([&] { return page() && page()->gameObject()->activeSelf() && !page()->outUnits().empty(); }))
       return nullptr;
     if (!StepUntilReal([&] { return !page()->isShortCutRunning(); })) return nullptr;
-    if (page()->outUnits().size() < 4) {
+    if (page()->outUnits().size() <= unit) {
       ADD_FAILURE() << "units " << page()->outUnits().size();
       return nullptr;
     }
-    UIBookUnitItem* row = page()->outUnits()[3].get();
+    UIBookUnitItem* row = page()->outUnits()[unit].get();
     if (!row->isActivate() && !Tap(row->btnUnit->gameObject())) {
       ADD_FAILURE() << "no tap on the row";
       return nullptr;
     }
-    EXPECT_EQ(row->actiBtnOutList().size(), 5u);
-    return row->actiBtnOutList().size() == 5 ? row : nullptr;
+    EXPECT_EQ(row->actiBtnOutList().size(), entries);
+    return row->actiBtnOutList().size() == entries ? row : nullptr;
   }
+  UIBookUnitItem* OpenFourthUnit() { return OpenUnit(0, 3, 5); }
   UIBookVideo* screen() { return dynamic_cast<UIBookVideo*>(page()->uiBookVideo.get()); }
   HBVideoPlayer* player() { return screen() ? screen()->videoPlayer.get() : nullptr; }
   bool Playing() { return player() && player()->timer() && player()->timer()->IsRunning(); }
@@ -313,6 +316,30 @@ TEST_F(BookVideoTest, TwoVideosAreListedWithTheHostsStillsAndANeverPlayedOneEnds
   EXPECT_EQ(LastScore(), 3);
   StepFramesReal(10);
   EXPECT_FALSE(page()->uiActiResult->isShown()) << "a video of the list was never played";
+  ExpectIdle();
+}
+
+TEST_F(BookVideoTest, AYoukuVideoOpensItsWebPageAndReportsItsLength) {
+  ASSERT_TRUE(SignInAsGuest());
+  // The third book's second unit: its fourth entry shows a video of another service.
+  UIBookUnitItem* row = OpenUnit(2, 1, 4);
+  ASSERT_NE(row, nullptr);
+  engine::Application::ClearOpenedURLs();
+  ASSERT_TRUE(Tap(row->actiBtnOutList()[3]->gameObject()));
+  UIBookActivityResult* result = page()->uiActiResult.get();
+  ASSERT_TRUE(StepUntilReal([&] { return result->isShown(); }));
+
+  const std::string page = server->origin() + "/web/youku/9101.html";
+  EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{page}) << "the browser shows its page";
+  ASSERT_TRUE(WaitResults(1));
+  EXPECT_EQ(server->backend().results().List().back().activityType, "VXPB");
+  EXPECT_EQ(LastScore(), 95) << "its length, whatever was watched";
+  EXPECT_EQ(result->lbBestScore->text(), Lt::text("VIDEO_PLAYTIME", UIBookActivityResult::PlayTime(95)));
+  EXPECT_FALSE(player()->gameObject()->activeSelf());
+  StepFramesReal(10);
+  EXPECT_TRUE(VideoLogs().empty()) << "nothing was timed";
+  engine::testing::PressBack();
+  ASSERT_TRUE(StepUntilReal([&] { return !result->isShown() && !OverlayUp(); }));
   ExpectIdle();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -11,8 +14,13 @@
 #include "book/UIBtnBookActivity.h"
 #include "engine/device/Application.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/testing/UiInput.h"
+#include "engine/gui/Texture2D.h"
+#include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
+#include "engine/video/VideoStream.h"
+#include "engine/window/AppHost.h"
 #include "lobby/UIVXBook.h"
 #include "tests/e2e/GuestLobbyTest.h"
 #include "ui/Lt.h"
@@ -316,6 +324,62 @@ TEST_F(BookVideoTest, TwoVideosAreListedWithTheHostsStillsAndANeverPlayedOneEnds
   EXPECT_EQ(LastScore(), 3);
   StepFramesReal(10);
   EXPECT_FALSE(page()->uiActiResult->isShown()) << "a video of the list was never played";
+  ExpectIdle();
+}
+
+// In a real window (SDL's dummy driver), what the screen shows is the frame of the file.
+TEST_F(BookVideoTest, InAWindowTheScreenShowsTheVideosTestPattern) {
+  ASSERT_TRUE(Launch());
+  // The lobby's one-time hint bubble, drawn above every screen, is not what this test looks at.
+  engine::PlayerPrefs::SetInt("HINT_LOBBY_SEARCH", 1);
+  MarkMainTutorialSeen();
+  ASSERT_TRUE(Tap(kGuestButton));
+  ASSERT_TRUE(ReachLobbyReady());
+  UIBookUnitItem* row = OpenFourthUnit();
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(Tap(row->actiBtnOutList()[kStoryEntry]->gameObject()));
+  ASSERT_TRUE(WaitPlaying());
+  engine::VideoPlayer* video = player()->vimeoPlayer->controllerOf()->videoPlayer();
+  ASSERT_TRUE(StepUntilReal([&] { return video->frame() >= 20; }));
+  player()->vimeoPlayer->Pause();
+  StepFramesReal(2);
+
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::AppHost::Options options;
+  options.sdlAudio = false;
+  engine::AppHost host(engine(), options);
+  ASSERT_TRUE(host.OpenWindow());
+  const auto path = dataDir() / "video.png";
+  ASSERT_TRUE(host.Screenshot(path));
+  const auto shot = engine::Texture2D::FromFile(path);
+  ASSERT_TRUE(shot && !shot->isPlaceholder());
+  ASSERT_EQ(shot->width(), 1280);
+  ASSERT_EQ(shot->height(), 720);
+
+  // The same frame straight from the 720p file.
+  engine::VideoDecoder decoder(engine::VideoStream::OpenFile(*server->videos()->Rendition(100001, 720)));
+  ASSERT_TRUE(decoder.Open()) << decoder.error();
+  decoder.SetSoundEnabled(false);
+  for (std::int64_t i = 0; i <= video->frame(); ++i) ASSERT_EQ(decoder.Next(), engine::VideoDecoder::Got::Picture);
+  std::vector<std::uint8_t> frame(1280 * 720 * 4);
+  decoder.ConvertPicture(frame.data());
+
+  // Above the control bar, every sampled pixel is the file's.
+  std::set<std::uint32_t> colours;
+  int off = 0;
+  for (int y = 0; y < 600; y += 8) {
+    for (int x = 0; x < 1280; x += 8) {
+      const auto c = shot->GetPixel32(x, y);
+      const std::uint8_t* f = &frame[(static_cast<std::size_t>(y) * 1280 + x) * 4];
+      const bool bad = std::abs(c.r - f[0]) > 2 || std::abs(c.g - f[1]) > 2 || std::abs(c.b - f[2]) > 2;
+      off += bad;
+      colours.insert(std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b);
+    }
+  }
+  EXPECT_EQ(off, 0) << "pixels that are not the frame's";
+  EXPECT_GT(colours.size(), 8u) << "the pattern's bars and gradients, not a plain screen";
+  engine::testing::PressBack();
+  ASSERT_TRUE(WaitClosed());
   ExpectIdle();
 }
 

@@ -3,7 +3,10 @@
 // video's rectangle at 1280 x 720.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -21,9 +24,37 @@
 #include "engine/window/CanvasRenderer.h"
 #include "engine/window/Framebuffer.h"
 
+// Every allocation of the program is counted, so that each benchmark can report how many it
+// makes per frame once running (the goal is none).
+namespace {
+std::atomic<std::uint64_t> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 
 using namespace engine;
+
+// The allocations made per iteration, from here on.
+class AllocationCount {
+ public:
+  explicit AllocationCount(benchmark::State& state) : state_(state), from_(allocations.load()) {}
+  ~AllocationCount() {
+    state_.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - from_),
+                                                         benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  benchmark::State& state_;
+  std::uint64_t from_;
+};
 
 const std::filesystem::path& Clip() {
   static testing::TempFolder folder("quendle-bench-video");
@@ -44,6 +75,7 @@ void BM_Decode720pFrameToRgba(benchmark::State& state) {
   }
   decoder->SetSoundEnabled(false);
   std::vector<std::uint8_t> rgba(1280 * 720 * 4);
+  AllocationCount count(state);
   for (auto _ : state) {
     if (decoder->Next() != VideoDecoder::Got::Picture) {
       state.PauseTiming();
@@ -73,11 +105,14 @@ void BM_Show720pFrame(benchmark::State& state) {
   auto* image = video->AddComponent<RawImage>();
   auto texture = Texture2D::Create(1280, 720);
   image->SetTexture(texture);
+  // A decoded frame is opaque, as every picture made from YUV is.
   std::vector<std::uint8_t> frame(1280 * 720 * 4, 0x80);
+  for (std::size_t i = 3; i < frame.size(); i += 4) frame[i] = 0xFF;
   Framebuffer fb(1280, 720);
   CanvasRenderer renderer;
   renderer.Render(fb);
   std::uint8_t shade = 0;
+  AllocationCount count(state);
   for (auto _ : state) {
     frame[0] = ++shade;
     auto pixels = texture->GetRawDataMutable();

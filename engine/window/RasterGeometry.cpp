@@ -380,6 +380,13 @@ void RasterGeometry::AddTriangle(const UIVertex& a, const UIVertex& b, const UIV
   bounds_ = bounds_.Union(covered);
 }
 
+const RasterGeometry::Quad* RasterGeometry::SingleBlit() const {
+  if (quads_.size() != 1 || !triangles_.empty()) return nullptr;
+  const Quad& q = quads_[0];
+  const bool white = q.tint[0] == 255 && q.tint[1] == 255 && q.tint[2] == 255 && q.tint[3] == 255;
+  return q.blit && white ? &q : nullptr;
+}
+
 void RasterGeometry::Rasterize(const Texture2D* texture, const PixelRect& region, RasterLayer& layer) const {
   layer.Reset(region.Intersect(bounds_));
   if (layer.empty()) return;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "account/CharacterTail.h"
+#include "account/KakaoProfile.h"
 #include "account/UILogin.h"
 #include "account/UILoginPage.h"
 #include "app/AT.h"
@@ -162,12 +164,7 @@ engine::Routine Login::OnCS_snsLogin(LoginType type, std::string udid, std::stri
   Model* model = Model::instance();
   GSConn* conn = GSConn::instance();
   if (!model || !conn) co_return;
-  auto req = std::make_shared<CS_Login>();
-  req->type = type;
-  req->udid = udid;
-  req->email = email;
-  req->deviceInfo = model->GetDeviceInfo();
-  engine::Ref<PacketWaiter> waiter = conn->Send(req);
+  engine::Ref<PacketWaiter> waiter = conn->Send(ProviderLoginRequest(type, udid, email));
   co_await waiter->WaitForPacket();
   std::shared_ptr<SC_Login> reply = waiter->GetPacket<SC_Login>();
   // Cancelled on the transport's alert: nothing to read.
@@ -223,40 +220,15 @@ engine::Routine Login::OnCS_GetCharList() {
     model->saveData()->SetLogin(model->saveData()->loginType);
   }
 
-  auto req = std::make_shared<CS_GetCharList>();
-  req->deviceInfo = model->GetDeviceInfo();
-  req->language = model->systemLan();
-  auto reply = co_await Ask<SC_GetCharList>(req);
-  if (!reply) co_return;
-
-  model = Model::instance();
-  auto user = model->userInfo();
-  // Signed out while the list was on its way.
-  if (!user) co_return;
-  user->OnSC_GetCharList(*reply);
-  if (!reply->avataList.empty()) {
-    co_await model->SetAvatar(reply->avataList.front());
-    MoveLobby();
-  } else {
-    StartRoutine(CreateCharacter("M"));
-  }
+  auto done = std::make_shared<bool>(false);
+  co_await TakeFirstCharacter(done);
+  if (*done) MoveLobby();
 }
 
 engine::Routine Login::CreateCharacter(std::string sex) {
-  GSConn* conn = GSConn::instance();
-  if (!conn) co_return;
-  auto req = std::make_shared<CS_CreateCharacter>();
-  req->sex = sex;
-  auto reply = co_await Ask<SC_CreateCharacter>(req);
-  if (!reply) co_return;
-  if (!reply->newAvatar) {
-    engine::Debug::LogWarning("The character creation reply carries no character");
-    co_return;
-  }
-  Model* model = Model::instance();
-  if (!model) co_return;
-  co_await model->SetAvatar(*reply->newAvatar);
-  MoveLobby();
+  auto done = std::make_shared<bool>(false);
+  co_await MakeCharacter(std::move(sex), done);
+  if (*done) MoveLobby();
 }
 
 void Login::MoveLobby() { SwitchScene(SceneType::Lobby); }

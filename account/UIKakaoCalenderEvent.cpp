@@ -105,7 +105,8 @@ void UIKakaoCalenderEvent::OnButton_btnJoin() {
 }
 
 void UIKakaoCalenderEvent::OnButton_btnRegistKakao() {
-  if (startKakaoLinking) startKakaoLinking();
+  // The settings' Kakao linking runs with the settings closed; it shows its result here.
+  if (UISetting* setting = _uiSetting.get()) setting->OnButton_btnKakaoConn();
 }
 
 void UIKakaoCalenderEvent::OnToggle_tglDontShow(bool) {

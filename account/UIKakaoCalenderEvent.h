@@ -5,7 +5,6 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/Text.h"
 #include "engine/runtime/DateTime.h"
-#include "engine/runtime/Event.h"
 #include "engine/runtime/Object.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldList.h"
@@ -34,9 +33,6 @@ class UIKakaoCalenderEvent : public UIPopup {
   engine::Ref<engine::Button> btnRegistKakao;
   engine::Ref<UICToggle> tglDontShow;
   engine::Ref<engine::Button> btnClose;
-  // The settings' Kakao linking, which Join and the register page start; set where that flow is
-  // built. Left empty, the buttons do nothing.
-  engine::Action<> startKakaoLinking;
 
   void Awake() override;
   void SetData(UISetting* setting);

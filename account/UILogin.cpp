@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "account/ButtonBinding.h"
+#include "account/KakaoProfile.h"
 #include "account/Login.h"
 #include "account/UILoginPage.h"
 #include "app/Model.h"
@@ -80,16 +81,7 @@ engine::Routine UILogin::OnCS_KakaoLogin(std::string nickname, std::string profi
   saveData->loginType = LoginType::Kakao;
   saveData->Save();
 
-  auto req = std::make_shared<CS_Login>();
-  req->type = LoginType::Kakao;
-  req->auid = auid;
-  req->user_name = name;
-  req->profile_image = profile_image;
-  req->channel_yn = channel_yn;
-  req->opt_term_yn = opt_term_yn;
-  req->deviceInfo = model->GetDeviceInfo();
-  req->email = email;
-  req->phoneNum = phone_number;
+  auto req = KakaoLoginRequest({nickname, profile_image, name, email, phone_number, auid, channel_yn, opt_term_yn});
   engine::Ref<PacketWaiter> waiter = conn->Send(req);
   co_await waiter->WaitForPacket();
   auto reply = waiter->GetPacket<SC_Login>();

@@ -116,33 +116,12 @@ void UILoginPage::LoginAction(std::string email, std::string pw) {
 }
 
 SignInDriver* UILoginPage::Driver(bool kakao) {
-  if (!_signMgr) {
-    // Kept on the UI root's object, which stays shown: the last-logins popup starts provider
-    // sign-ins while the page is hidden, and the driver's web steps need a live object.
-    engine::GameObject* owner = _uiLogin ? _uiLogin->gameObject() : gameObject();
-    if (SignInDriver::isAvailable()) _signMgr = SignInDriver::Load(owner);
-    if (!_signMgr) {
-      ShowNotAvailable();
-      return nullptr;
-    }
-  }
-  engine::Ref<UILoginPage> self(this);
-  if (kakao && !_signMgr->HasKakaoSignInHandler()) {
-    _signMgr->AddKakaoSignInHandler([self](std::string nickname, std::string profile_image, std::string name,
-                                           std::string email, std::string phone_number, std::string auid,
-                                           std::string channel_yn, std::string opt_term_yn) {
-      if (!self) return;
-      self->OnCompleteLoginKakao(std::move(nickname), std::move(profile_image), std::move(name), std::move(email),
-                                 std::move(phone_number), std::move(auid), std::move(channel_yn),
-                                 std::move(opt_term_yn));
-    });
-  }
-  if (!kakao && !_signMgr->HasSignInHandler()) {
-    _signMgr->AddSignInHandler([self](std::string uid, std::string email, LoginType type) {
-      if (self) self->OnCompleteLogin(std::move(uid), std::move(email), type);
-    });
-  }
-  return _signMgr.get();
+  // Kept on the UI root's object, which stays shown: the last-logins popup starts provider
+  // sign-ins while the page is hidden, and the driver's web steps need a live object.
+  engine::GameObject* owner = _uiLogin ? _uiLogin->gameObject() : gameObject();
+  SignInDriver* driver = ScreenSignInDriver(_signMgr, owner, this, kakao);
+  if (!driver) ShowNotAvailable();
+  return driver;
 }
 
 void UILoginPage::OnButton_btnNaver() {

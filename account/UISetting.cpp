@@ -4,6 +4,8 @@
 
 #include "account/ButtonBinding.h"
 #include "account/SignOut.h"
+#include "account/UIKakaoCalenderEvent.h"
+#include "account/UILoginPage.h"
 #include "app/AT.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
@@ -38,7 +40,7 @@ bool SecondHostOk(const engine::Ref<PacketWaiter>& waiter) {
 }  // namespace
 
 void UISetting::DeclareFields(engine::FieldList<UISetting>& f) {
-  UIPopup::DeclareFields(f);
+  UILinkAccount::DeclareFields(f);
   f.Ref("scvSetting", &UISetting::scvSetting);
   f.Ref("prgBGM", &UISetting::prgBGM);
   f.Ref("prgEffect", &UISetting::prgEffect);
@@ -52,9 +54,22 @@ void UISetting::DeclareFields(engine::FieldList<UISetting>& f) {
   f.Ref("btnClassConn", &UISetting::btnClassConn);
   f.Ref("btnChannelKakao", &UISetting::btnChannelKakao);
   f.Ref("btnClose", &UISetting::btnClose);
+  f.Ref("btnEmail", &UISetting::btnEmail);
+  f.Ref("btnNaverConn", &UISetting::btnNaverConn);
+  f.Ref("btnFaceBookConn", &UISetting::btnFaceBookConn);
+  f.Ref("btnGoogle", &UISetting::btnGoogle);
+  f.Ref("btnAppleConn", &UISetting::btnAppleConn);
+  f.Ref("btnKakaoConn", &UISetting::btnKakaoConn);
 }
 
 void UISetting::Awake() {
+  UILinkAccount::Awake();
+  BindButton(btnEmail, this, &UISetting::OnButton_btnEmail);
+  BindButton(btnNaverConn, this, &UISetting::OnButton_BtnNaverConn);
+  BindButton(btnFaceBookConn, this, &UISetting::OnButton_BtnFaceBookConn);
+  BindButton(btnGoogle, this, &UISetting::OnButton_BtnGoogleConn);
+  BindButton(btnAppleConn, this, &UISetting::OnButton_BtnAppleConn);
+  BindButton(btnKakaoConn, this, &UISetting::OnButton_btnKakaoConn);
   BindButton(btnWithdraw, this, &UISetting::OnButton_btnWithdraw);
   BindButton(btnUnlinkKakao, this, &UISetting::Onbutton_btnKakaoUnLink);
   BindButton(btnLogout, this, &UISetting::OnButton_btnLogout);
@@ -67,9 +82,14 @@ void UISetting::Awake() {
 }
 
 void UISetting::SetData(UILobby* uiLobby) {
-  _uiLobby = uiLobby;
+  SetLobby(uiLobby);
   if (lbVer) lbVer->SetText(Lt::text("APPLICATION_VERSION", Version::bundleStr()));
   LoginState();
+  engine::Ref<UISetting> self(this);
+  if (UIJoinPageBase* join = uiJoinPage.get())
+    join->SetData([self](bool isLinkAccount, std::string id, std::string pw) {
+      if (self) self->OnJoinSuccess(isLinkAccount, std::move(id), std::move(pw));
+    });
 }
 
 void UISetting::LoginState() {
@@ -126,21 +146,17 @@ void UISetting::OnSlider_prgEffect(float v) {
 void UISetting::OnButton_btnLogout() { StartRoutine(OnCS_Logout()); }
 
 engine::Routine UISetting::OnCS_Logout() {
-  GSConn* conn = GSConn::instance();
-  if (!conn) co_return;
-  engine::Ref<PacketWaiter> waiter = conn->Send(std::make_shared<CS_Logout>());
-  co_await waiter->WaitForPacket();
-  if (!waiter || waiter->failed()) co_return;
-  SignOutOnDevice();
-  if (UILobby* lobby = _uiLobby.get()) lobby->MoveToLogin();
+  co_await SignOutWithBackend();
+  if (SignedIn()) co_return;
+  if (UILobby* lobby = uiLobby()) lobby->MoveToLogin();
 }
 
 void UISetting::OnButton_btnWithdraw() {
-  if (UILobby* lobby = _uiLobby.get()) lobby->OpenWithdraw();
+  if (UILobby* lobby = uiLobby()) lobby->OpenWithdraw();
 }
 
 void UISetting::OnButton_btnClassConn() {
-  if (UILobby* lobby = _uiLobby.get()) lobby->OnButton_btnClassConn();
+  if (UILobby* lobby = uiLobby()) lobby->OnButton_btnClassConn();
 }
 
 void UISetting::OnButton_btnChannelKakao() {
@@ -181,4 +197,35 @@ engine::Routine UISetting::CCKakaoRollBack(std::string auid) {
   // A failure here leaves the account unlinked on the Kakao side and still signed in.
   if (!SecondHostOk<SC_KakaoRollback>(waiter)) co_return;
   co_await OnCS_Logout();
+}
+
+// --- Linking the guest's account.
+
+void UISetting::OnButton_btnEmail() {
+  if (uiJoinPage)
+    uiJoinPage->Open();
+  else
+    UILoginPage::ShowNotAvailable();
+}
+
+void UISetting::OnButton_BtnNaverConn() { StartProviderSignIn(LoginType::Naver); }
+void UISetting::OnButton_BtnFaceBookConn() { StartProviderSignIn(LoginType::FaceBook); }
+void UISetting::OnButton_BtnGoogleConn() { StartProviderSignIn(LoginType::Google); }
+void UISetting::OnButton_BtnAppleConn() { StartProviderSignIn(LoginType::Apple); }
+void UISetting::OnButton_btnKakaoConn() { StartKakaoSignIn(); }
+
+void UISetting::OnJoinSuccess(bool, std::string, std::string) {
+  if (UILobby* lobby = uiLobby()) lobby->StopGuestEvent();
+  LoginState();
+  if (uiJoinPage) uiJoinPage->Close();
+}
+
+void UISetting::KakaoOnTermsAgree(JSONObject termsJson) { StartKakaoUpdate(std::move(termsJson)); }
+
+void UISetting::ReLoginRegistered() {
+  if (UILobby* lobby = uiLobby()) lobby->ReLogin(_linkedUid, _linkedEmail, _linkedType);
+}
+
+void UISetting::BeforeKakaoReLogin() {
+  if (UIKakaoCalenderEvent* event = KakaoEvent()) event->ShowConnectResult(false);
 }

@@ -11,15 +11,16 @@
 #include "engine/runtime/Routine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldList.h"
+#include "account/UILinkAccount.h"
 #include "lobby/KakaoSyncData.h"
 #include "ui/UICToggle.h"
-#include "ui/UIPopup.h"
+#include "ui/JSONObject.h"
 
 class UILobby;
 
-// The lobby's settings: version, volumes, push messages, and the member's sign-out, withdrawal,
-// class connection, Kakao channel and Kakao unlink.
-class UISetting : public UIPopup {
+// The lobby's settings: version, volumes, push messages, the guest's account linking, and the
+// member's sign-out, withdrawal, class connection, Kakao channel and Kakao unlink.
+class UISetting : public UILinkAccount {
   ENGINE_COMPONENT(UISetting)
  public:
   static void DeclareFields(engine::FieldList<UISetting>& f);
@@ -40,6 +41,13 @@ class UISetting : public UIPopup {
   engine::Ref<engine::Button> btnClassConn;
   engine::Ref<engine::Button> btnChannelKakao;
   engine::Ref<engine::Button> btnClose;
+  // The guest's linking set.
+  engine::Ref<engine::Button> btnEmail;
+  engine::Ref<engine::Button> btnNaverConn;
+  engine::Ref<engine::Button> btnFaceBookConn;
+  engine::Ref<engine::Button> btnGoogle;  // no code reads it; its press is bound like the others
+  engine::Ref<engine::Button> btnAppleConn;
+  engine::Ref<engine::Button> btnKakaoConn;
 
   void Awake() override;
   void SetData(UILobby* uiLobby);
@@ -61,10 +69,22 @@ class UISetting : public UIPopup {
   engine::Routine CCKakaoRollBack(std::string auid);
   void OnButton_btnClose() { Close(); }
 
-  // The results a linking flow holds; emptied when the settings close.
-  std::string _nickName, _profileImage, _name, _email, _phoneNumber, _auid, _channelYN, _optTermYN;
+  void OnButton_btnEmail();
+  void OnButton_BtnNaverConn();
+  void OnButton_BtnFaceBookConn();
+  void OnButton_BtnGoogleConn();
+  void OnButton_BtnAppleConn();
+  // Also started by the Kakao event popup and the lobby's Kakao sync button, the settings closed.
+  void OnButton_btnKakaoConn();
+  void OnJoinSuccess(bool isLinkAccount, std::string id, std::string pw);
+  void KakaoOnTermsAgree(JSONObject termsJson);
+
+ protected:
+  bool ChecksKakaoOnModel() const override { return true; }
+  void ReLoginRegistered() override;
+  void BeforeKakaoReLogin() override;
+  void OnKakaoTermsAgreed(JSONObject termsJson) override { KakaoOnTermsAgree(std::move(termsJson)); }
 
  private:
   void ShowPushLabel(bool on);
-  engine::Ref<UILobby> _uiLobby;
 };

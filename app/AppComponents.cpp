@@ -9,6 +9,7 @@
 #include "account/UILoginButton.h"
 #include "account/UILoginPage.h"
 #include "account/UIKakaoCalenderEvent.h"
+#include "account/UIRegister.h"
 #include "account/UISetting.h"
 #include "account/UITerms.h"
 #include "account/UIWithdrawal.h"
@@ -28,7 +29,15 @@
 #include "book/activities/UIBookQuiz.h"
 #include "book/activities/UISummary.h"
 #include "book/activities/UIUnscramble.h"
+#include "book/activities/UIRPChange.h"
+#include "book/activities/UIRoleItemBox.h"
+#include "book/activities/UIRolePlaying.h"
+#include "book/activities/UISequenceTelling.h"
 #include "book/HBVideoPlayer.h"
+#include "book/activities/UIAudioActiSeekBarItem.h"
+#include "book/activities/UIBookIntro.h"
+#include "book/activities/UIGapFil.h"
+#include "book/activities/UIShadowing.h"
 #include "book/activities/UIBookVideo.h"
 #include "book/VideoLoading.h"
 #include "book/UIBookUnitItem.h"
@@ -36,6 +45,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "lobby/Lobby.h"
 #include "lobby/UIConnClass.h"
+#include "lobby/UIPicturePopup.h"
+#include "lobby/UIProfile.h"
 #include "lobby/UIBookSearch.h"
 #include "lobby/UIDownBook.h"
 #include "lobby/UIHomeworkPopup.h"
@@ -48,6 +59,13 @@
 #include "lobby/UIMainTutorial.h"
 #include "lobby/UIQNBookCover.h"
 #include "lobby/UIVXBook.h"
+#include "lobby/UICommunityNoticeItem.h"
+#include "lobby/UIReply.h"
+#include "lobby/UIStudyTalk.h"
+#include "lobby/UIStudyTalkItem.h"
+#include "lobby/UITalkGroup.h"
+#include "lobby/UITalkItemMoreManager.h"
+#include "lobby/UITalkMoreTab.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
 #include "net/ServerSelector.h"
@@ -99,6 +117,7 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIJoinSteper>();
     ComponentRegistry::Register<UITerms>();
     ComponentRegistry::Register<UISetting>();
+    ComponentRegistry::Register<UIRegister>();
     ComponentRegistry::Register<UIKakaoCalenderEvent>();
     ComponentRegistry::Register<UIWithdrawal>();
     ComponentRegistry::Register<SignManager>();
@@ -123,9 +142,19 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIHomworkItem>();
     ComponentRegistry::Register<UIHomeworkPopup>();
     ComponentRegistry::Register<UIHomeworkActiScr>();
+    ComponentRegistry::Register<UIProfile>();
+    ComponentRegistry::Register<UIPicturePopup>();
     ComponentRegistry::Register<UIBookSearch>();
     ComponentRegistry::Register<UISearchResult>();
     ComponentRegistry::Register<UIBookUnitItem>();
+    // The course board.
+    ComponentRegistry::Register<UIStudyTalk>();
+    ComponentRegistry::Register<UIStudyTalkItem>();
+    ComponentRegistry::Register<UICommunityNoticeItem>();
+    ComponentRegistry::Register<UITalkGroup>();
+    ComponentRegistry::Register<UITalkMoreTab>();
+    ComponentRegistry::Register<UITalkItemMoreManager>();
+    ComponentRegistry::Register<UIReply>();
     ComponentRegistry::Register<UIBtnBookActivity>();
     ComponentRegistry::Register<UIBookActivityResult>();
     // The sentence activities.
@@ -135,6 +164,17 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UISummary>();
     ComponentRegistry::Register<UIBookQuizExample>();
     ComponentRegistry::Register<UIBookQuiz>();
+    // Sequence telling and role play.
+    ComponentRegistry::Register<UISequenceTelling>();
+    ComponentRegistry::Register<UIRPItem>();
+    ComponentRegistry::Register<UIRolePlaying>();
+    ComponentRegistry::Register<UIRoleSelectItem>();
+    ComponentRegistry::Register<UIRoleItemBox>();
+    ComponentRegistry::Register<UIRolePlayingResult>();
+    ComponentRegistry::Register<UIRoleActorItem>();
+    ComponentRegistry::Register<UIRoleActorSelector>();
+    ComponentRegistry::Register<UIRPChangeItem>();
+    ComponentRegistry::Register<UIRPChange>();
     // The word activities.
     ComponentRegistry::Register<UIActiWordPopup>();
     ComponentRegistry::Register<UIRecorder>();
@@ -157,6 +197,11 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<HBVideoPlayer>();
     ComponentRegistry::Register<UIBookVideoItem>();
     ComponentRegistry::Register<UIBookVideo>();
+    // The listen-and-repeat screens.
+    ComponentRegistry::Register<UIAudioActiSeekBarItem>();
+    ComponentRegistry::Register<UIBookIntro>();
+    ComponentRegistry::Register<UIGapFil>();
+    ComponentRegistry::Register<UIShadowing>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

@@ -69,6 +69,8 @@ SoundManager* SoundManager::instance() {
   return manager;
 }
 
+SoundManager* SoundManager::Find() { return Instance().get(); }
+
 void SoundManager::SetUp() {
   engine::DontDestroyOnLoad(gameObject());
   for (std::size_t i = 0; i < BGM.size(); ++i) BGM[i] = LoadResourceClip(kBgmResources[i]);

@@ -34,6 +34,8 @@ class SoundManager : public UIComponent {
 
   // Made on first use, with its channels, music and volumes; survives scene switches.
   static SoundManager* instance();
+  // The service if it has been made; null otherwise (nothing is made).
+  static SoundManager* Find();
 
   // Raised once when a ranged play reaches its stop time, or its clip ends before that.
   engine::Event<> OnStopRange;

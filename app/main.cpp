@@ -17,6 +17,8 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/web/WebClient.h"
 #include "engine/window/AppHost.h"
+#include "platform/DesktopNativePlugin.h"
+#include "platform/NativePlugin.h"
 
 namespace {
 
@@ -114,6 +116,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (std::string ca = Settings::Get("tls.caBundle"); !ca.empty()) engine::WebClient::Get().SetCaBundle(ca);
+  // The camera and the gallery of this machine: the file the setting names, else nothing picked.
+  auto plugin = std::make_shared<platform::DesktopNativePlugin>();
+  plugin->AnswerPictures(Settings::Get("platform.picture"));
+  platform::NativePlugin::Install(plugin);
 
   if (!options.data.empty()) {
     std::filesystem::path root = std::filesystem::absolute(options.data);

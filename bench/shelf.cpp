@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/LobbyScene.h"
 #include "engine/gui/Canvas.h"
@@ -13,6 +14,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "account/UIRegister.h"
 #include "account/UISetting.h"
 #include "account/UIWithdrawal.h"
 #include "account/UIKakaoCalenderEvent.h"
@@ -28,8 +30,9 @@ struct Shelf : LobbyScene {
   UILobbyMenu* menu = nullptr;
   engine::ScrollRect* scroll = nullptr;
 
-  // withPopups false: the settings, withdrawal, tutorial and Kakao event popups the lobby makes
-  // are removed, to compare the frame with them present and closed against the frame without.
+  // withPopups false: the settings, register, withdrawal, tutorial and Kakao event popups the
+  // lobby makes (with the terms and sign-up pages of the two linking screens) are removed, to
+  // compare the frame with them present and closed against the frame without.
   explicit Shelf(int books, bool withPopups = true) {
     menu = root->GetComponentInChildren<UILobbyMenu>(true);
     scroll = menu->gameObject()->GetComponentInChildren<engine::ScrollRect>(true);
@@ -44,10 +47,12 @@ struct Shelf : LobbyScene {
     }
     if (!withPopups) {
       UILobby* lobby = root->GetComponent<UILobby>();
-      for (engine::Component* popup : {static_cast<engine::Component*>(lobby->uiSetting.get()),
-                                       static_cast<engine::Component*>(lobby->uiWithdraw.get()),
-                                       static_cast<engine::Component*>(menu->uiTutorial.get()),
-                                       static_cast<engine::Component*>(menu->uiKakaoEvent.get())})
+      std::vector<engine::Component*> popups = {lobby->uiSetting.get(), lobby->uiRegister.get(), lobby->uiWithdraw.get(),
+                                                menu->uiTutorial.get(), menu->uiKakaoEvent.get()};
+      for (UILinkAccount* screen : {static_cast<UILinkAccount*>(lobby->uiSetting.get()),
+                                    static_cast<UILinkAccount*>(lobby->uiRegister.get())})
+        if (screen) popups.insert(popups.end(), {screen->uiTerms.get(), screen->uiJoinPage.get()});
+      for (engine::Component* popup : popups)
         if (popup) engine::DestroyImmediate(popup->gameObject());
     }
     menu->SetData(nullptr, reply);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "devserver/ResultCodes.h"
@@ -106,7 +107,7 @@ namespace {
 // The key an account's provider link is found by (see the provider_links table).
 std::string LinkKey(const Account& a) {
   switch (a.kind) {
-    case LoginKind::Kakao: return a.auid;
+    case LoginKind::Kakao: return a.kakaoUnlinked ? std::string() : a.auid;
     case LoginKind::Email: return a.email;
     default: return a.udid;
   }
@@ -121,7 +122,8 @@ std::optional<std::int64_t> UserNumber(std::string_view text) {
 
 constexpr std::string_view kAccountColumns =
     "user_no, kind, email, udid, auid, phone, user_name, profile_image, channel_yn, opt_term_yn, agree_info, "
-    "device_info, event_code, password_salt, password_hash, password_iterations, created, last_login";
+    "device_info, event_code, password_salt, password_hash, password_iterations, created, last_login, kind_before_kakao, "
+    "kakao_sync, kakao_unlinked";
 
 Account AccountFrom(const Statement& q) {
   Account a;
@@ -143,6 +145,9 @@ Account AccountFrom(const Statement& q) {
   a.password.iterations = static_cast<int>(q.Int(15));
   a.created = q.Text(16);
   a.lastLogin = q.Text(17);
+  a.kindBeforeKakao = static_cast<LoginKind>(q.Int(18));
+  a.kakaoSync = q.Text(19);
+  a.kakaoUnlinked = q.Int(20) != 0;
   return a;
 }
 
@@ -248,10 +253,11 @@ void Accounts::SaveLocked(const Account& a) {
   db.Run(
       "UPDATE accounts SET kind = ?2, email = ?3, udid = ?4, auid = ?5, phone = ?6, user_name = ?7, profile_image = ?8, "
       "channel_yn = ?9, opt_term_yn = ?10, agree_info = ?11, device_info = ?12, event_code = ?13, password_salt = ?14, "
-      "password_hash = ?15, password_iterations = ?16, last_login = ?17 WHERE user_no = ?1",
+      "password_hash = ?15, password_iterations = ?16, last_login = ?17, kind_before_kakao = ?18, kakao_sync = ?19, "
+      "kakao_unlinked = ?20 WHERE user_no = ?1",
       no, static_cast<int>(a.kind), a.email, a.udid, a.auid, a.phone, a.userName, a.profileImage, a.channelYn,
       a.optTermYn, a.agreeInfo, a.deviceInfo, a.eventCode, a.password.salt, a.password.hash, a.password.iterations,
-      a.lastLogin);
+      a.lastLogin, static_cast<int>(a.kindBeforeKakao), a.kakaoSync, a.kakaoUnlinked ? 1 : 0);
   db.Run("DELETE FROM provider_links WHERE user_no = ?1", no);
   if (const std::string key = LinkKey(a); !key.empty())
     db.Run("INSERT INTO provider_links(kind, provider_key, user_no) VALUES (?1, ?2, ?3)", static_cast<int>(a.kind), key,
@@ -414,7 +420,13 @@ CallReply Accounts::UpdateAccount(const CallRequest& request) {
   return store().Write([&] {
     std::optional<Account> caller = CallerLocked(request, ids.size() >= 2 ? ids.front() : std::string());
     if (!caller) return Error(codes::UNREGISTERED_USER, "not signed in");
-    if (caller->kind != LoginKind::Guest) return Error(codes::PARAM_ERROR, "only a guest account can be linked");
+    // A member may add a Kakao id: its sign-in becomes Kakao's, and the kind it had is kept for
+    // the rollback. Any other change is for guests.
+    const bool memberAddsKakao = caller->kind != LoginKind::Guest && *kind == LoginKind::Kakao;
+    if (caller->kind != LoginKind::Guest && !memberAddsKakao)
+      return Error(codes::PARAM_ERROR, "only a guest account can be linked");
+    if (memberAddsKakao && caller->kind == LoginKind::Kakao)
+      return Error(codes::EXIST_AUID, "the account signs in with Kakao already");
 
     if (*kind == LoginKind::Email) {
       if (email.empty() || !LooksLikeEmail(email)) return Error(codes::PARAM_ERROR, "the e-mail address is not usable");
@@ -424,9 +436,29 @@ CallReply Accounts::UpdateAccount(const CallRequest& request) {
       if (FindProviderLocked(*kind, key))
         return Error(*kind == LoginKind::Kakao ? codes::EXIST_AUID : codes::EXIST_UDID, "already registered");
     }
+    if (memberAddsKakao) {
+      caller->kindBeforeKakao = caller->kind;
+      caller->kind = LoginKind::Kakao;
+      caller->auid = f.Get("auid");
+      caller->kakaoSync = "O";
+      caller->kakaoUnlinked = false;
+      if (f.Has("user_name")) caller->userName = f.Get("user_name");
+      if (f.Has("profile_image")) caller->profileImage = f.Get("profile_image");
+      caller->channelYn = f.Get("channel_yn");
+      caller->optTermYn = f.Get("opt_term_yn");
+      SaveLocked(*caller);
+      Value data = Value::NewObject();
+      data.Set("user", UserJson(*caller));
+      return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
+    }
     if (auto other = FindEmailLocked(email); other && other->userNo != caller->userNo)
       return Error(codes::EXIST_EMAIL, "the e-mail is already registered");
 
+    if (*kind == LoginKind::Kakao) {
+      caller->kindBeforeKakao = caller->kind;
+      caller->kakaoSync = "O";
+      caller->kakaoUnlinked = false;
+    }
     caller->kind = *kind;
     caller->email = email;
     caller->udid = *kind == LoginKind::Email ? std::string() : f.Get("udid");
@@ -531,6 +563,46 @@ CallReply Accounts::GetUserRegType(const CallRequest& request) {
   return Envelope(codes::V2_SUCCESS).Data(std::move(data)).Reply();
 }
 
+std::variant<Account, CallReply> Accounts::OwnKakaoLocked(const CallRequest& request) const {
+  const std::string auid = request.fields.Get("kakao_auid");
+  if (auid.empty()) return Error(codes::V2_PARAMETERERROR, "no kakao_auid");
+  std::optional<Account> caller = CallerLocked(request, std::string());
+  if (!caller) return Error(codes::V2_UNAUTHOIZED, "not signed in");
+  if (caller->auid.empty() || caller->auid != auid)
+    return Error(codes::V2_UNAUTHOIZED, "only the caller's own Kakao id can be changed");
+  return *caller;
+}
+
+CallReply Accounts::KakaoUnlink(const CallRequest& request) {
+  return store().Write([&] {
+    auto own = OwnKakaoLocked(request);
+    if (auto* reply = std::get_if<CallReply>(&own)) return *reply;
+    Account& a = std::get<Account>(own);
+    if (a.kakaoUnlinked) return Error(codes::V2_PARAMETERERROR, "the Kakao id is unlinked already");
+    a.kakaoUnlinked = true;
+    a.kakaoSync = "N";
+    SaveLocked(a);
+    return Envelope(codes::V2_SUCCESS).Data(Value::NewObject()).Reply();
+  });
+}
+
+CallReply Accounts::KakaoRollback(const CallRequest& request) {
+  return store().Write([&] {
+    auto own = OwnKakaoLocked(request);
+    if (auto* reply = std::get_if<CallReply>(&own)) return *reply;
+    Account& a = std::get<Account>(own);
+    if (a.kindBeforeKakao == LoginKind::None) return Error(codes::V2_PARAMETERERROR, "nothing to roll back to");
+    a.kind = a.kindBeforeKakao;
+    a.kindBeforeKakao = LoginKind::None;
+    a.auid.clear();
+    a.kakaoSync = "N";
+    a.kakaoUnlinked = false;
+    SaveLocked(a);
+    store().Run("DELETE FROM sessions WHERE user_no = ?1", UserNumber(a.userNo).value_or(0));
+    return Envelope(codes::V2_SUCCESS).Data(Value::NewObject()).Reply();
+  });
+}
+
 // --- Inspection.
 
 std::string Accounts::AddEmailAccount(const std::string& email, const std::string& password, int characters) {
@@ -545,6 +617,33 @@ std::string Accounts::AddEmailAccount(const std::string& email, const std::strin
     SaveLocked(a);
     for (int i = 0; i < characters && a.characters.size() < kMaxCharacters; ++i) AddCharacterLocked(a, "M");
     return a.userNo;
+  });
+}
+
+std::string Accounts::AddProviderAccount(LoginKind kind, const std::string& key, const std::string& email,
+                                         int characters) {
+  if (kind == LoginKind::None || kind == LoginKind::Guest || kind == LoginKind::Email)
+    throw std::invalid_argument("a provider account is of a provider's kind");
+  if (key.empty()) throw std::invalid_argument("a provider account needs its provider's id");
+  return store().Write([&] {
+    if (FindProviderLocked(kind, key)) throw std::invalid_argument("the provider account is already registered");
+    Account a = CreateLocked(kind);
+    a.email = email;
+    (kind == LoginKind::Kakao ? a.auid : a.udid) = key;
+    SaveLocked(a);
+    for (int i = 0; i < characters && a.characters.size() < kMaxCharacters; ++i) AddCharacterLocked(a, "M");
+    return a.userNo;
+  });
+}
+
+bool Accounts::SetKakaoSync(std::string_view userNo, std::string_view type) {
+  if (type != "N" && type != "Y" && type != "O" && type != "F") return false;
+  return store().Write([&] {
+    std::optional<Account> a = LoadLocked(userNo);
+    if (!a) return false;
+    a->kakaoSync = std::string(type);
+    SaveLocked(*a);
+    return true;
   });
 }
 

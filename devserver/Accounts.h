@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "devserver/CallReply.h"
@@ -44,6 +45,10 @@ struct Account {
   PasswordHash password;  // empty for accounts that sign in through a provider
   std::string created;    // "yyyy-MM-dd HH:mm:ss", local time
   std::string lastLogin;  // the sign-in before the current one; empty at the first
+  // Set when the account update added a Kakao id: the kind before it, restored by the rollback.
+  LoginKind kindBeforeKakao = LoginKind::None;
+  std::string kakaoSync = "N";  // what the book list reports: "N", "Y", "O" (synced) or "F"
+  bool kakaoUnlinked = false;   // the Kakao side let go of the id; Kakao sign-in no longer finds it
   std::vector<Character> characters;
 };
 
@@ -73,11 +78,23 @@ class Accounts {
   // Whether the caller's sign-in was its first, and whether it is a Kakao account.
   CallReply FirstLoginInfo(const CallRequest& request);  // second API
   CallReply GetUserRegType(const CallRequest& request);  // second API
+  // Only for the caller's own Kakao id: unlink lets the Kakao side go, rollback gives the account
+  // back its kind from before the Kakao id and ends its sessions.
+  CallReply KakaoUnlink(const CallRequest& request);     // second API
+  CallReply KakaoRollback(const CallRequest& request);   // second API
 
   // --- For tests and the control endpoints.
   // Makes an e-mail account with the given number of characters; gives its user number.
   // Throws std::invalid_argument when the e-mail is taken or either text is empty.
   std::string AddEmailAccount(const std::string& email, const std::string& password, int characters = 1);
+  // Makes an account of a provider kind (not e-mail, not guest) known by key: the Kakao id for
+  // Kakao, the provider's user id otherwise; gives its user number. Throws std::invalid_argument
+  // for a taken key or a kind that is not a provider.
+  std::string AddProviderAccount(LoginKind kind, const std::string& key, const std::string& email,
+                                 int characters = 1);
+  // What the book list reports as the account's Kakao sync state ("N", "Y", "O" or "F"); false
+  // when there is no such account or the type is none of those.
+  bool SetKakaoSync(std::string_view userNo, std::string_view type);
   std::optional<Account> FindByUserNo(std::string_view userNo) const;
   std::optional<Account> FindByEmail(std::string_view email) const;
   std::vector<Account> List() const;
@@ -102,6 +119,8 @@ class Accounts {
   Character& AddCharacterLocked(Account& account, std::string sex);
   // Records the sign-in, opens a session and builds the reply every sign-in call gives.
   CallReply SignedInLocked(Account& account, const CallRequest& request, bool createCharacter, bool guestReply);
+  // The caller (token or session, never the form) when the Kakao id is its own; else the reply.
+  std::variant<Account, CallReply> OwnKakaoLocked(const CallRequest& request) const;
 
   Store* store_ = nullptr;
   int passwordIterations_ = kDefaultPasswordIterations;

@@ -59,6 +59,12 @@ bool IsFormOf(const std::string& letters, const SampleWord& word) {
   return std::any_of(word.sameText.begin(), word.sameText.end(), [&](const std::string& f) { return Lower(f) == l; });
 }
 
+// Whether a token's letters are a form of one of the unit's words.
+bool IsUnitWord(const SampleUnit& unit, const std::string& letters) {
+  return !letters.empty() &&
+         std::any_of(unit.words.begin(), unit.words.end(), [&letters](const SampleWord& w) { return IsFormOf(letters, w); });
+}
+
 std::string Joined(const std::vector<std::string>& parts, std::string_view glue) {
   std::string out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -100,7 +106,9 @@ Value WordRow(const SampleCourse& course, const SampleUnit& unit, std::size_t in
   w.Set("image_file", Str(word.image));
   w.Set("media_file", Str(word.sound));
   w.Set("mod_date", Str(course.resDate));
+  // The written forms of the word, its own first: the sentence links are made from them.
   Value same = Value::NewArray();
+  same.Add(Str(word.text));
   for (const std::string& form : word.sameText) same.Add(Str(form));
   w.Set("same_text", std::move(same));
   return w;
@@ -198,10 +206,7 @@ Value Summary(const SampleCourse& course, const SampleUnit& unit) {
     std::vector<std::string> tokens = Tokens(sentence);
     for (std::string& token : tokens) {
       const auto [letters, rest] = SplitToken(token);
-      const std::string& word = letters;
-      const bool blank = !word.empty() && std::any_of(unit.words.begin(), unit.words.end(),
-                                                      [&word](const SampleWord& w) { return IsFormOf(word, w); });
-      if (blank) {
+      if (IsUnitWord(unit, letters)) {
         answers.Add(Str(letters));
         token = std::string(kBlank) + rest;
       }
@@ -249,29 +254,33 @@ Value PictureNarration(const SampleUnit& unit) {
   return data;
 }
 
-// The sentences with their words; for gap fill the first word of each sentence that is a unit
-// word is marked as the gap to speak, "[{" and "}]" around it.
+// A sentence with its unit words marked as gaps to speak, "[{" and "}]" around each: words that
+// follow each other with no punctuation between them make one gap ("[{bakes bread}]"), and a
+// word that comes twice is marked both times.
+std::string MarkGaps(const SampleUnit& unit, const std::string& sentence) {
+  const std::vector<std::string> tokens = Tokens(sentence);
+  std::vector<std::string> out;
+  bool open = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const auto [letters, rest] = SplitToken(tokens[i]);
+    if (!IsUnitWord(unit, letters)) {
+      out.push_back(tokens[i]);
+      continue;
+    }
+    std::string token = open ? letters : "[{" + letters;
+    const bool goesOn = rest.empty() && i + 1 < tokens.size() && IsUnitWord(unit, SplitToken(tokens[i + 1]).first);
+    open = goesOn;
+    if (!goesOn) token += "}]" + rest;
+    out.push_back(std::move(token));
+  }
+  return Joined(out, " ");
+}
+
+// The sentences with their words; for gap fill with the gaps marked.
 Value SentencesWithWords(const SampleCourse& course, const SampleUnit& unit, bool gaps) {
   Value list = Value::NewArray();
-  for (std::size_t i = 0; i < unit.sentences.size(); ++i) {
-    std::string text = unit.sentences[i];
-    if (gaps) {
-      std::vector<std::string> tokens = Tokens(text);
-      bool marked = false;
-      for (std::string& token : tokens) {
-        const auto [letters, rest] = SplitToken(token);
-        const std::string& l = letters;
-        const bool isWord =
-            std::any_of(unit.words.begin(), unit.words.end(), [&l](const SampleWord& w) { return IsFormOf(l, w); });
-        if (!marked && isWord && !letters.empty()) {
-          token = "[{" + letters + "}]" + rest;
-          marked = true;
-        }
-      }
-      text = Joined(tokens, " ");
-    }
-    list.Add(TimedSentence(unit, i, text));
-  }
+  for (std::size_t i = 0; i < unit.sentences.size(); ++i)
+    list.Add(TimedSentence(unit, i, gaps ? MarkGaps(unit, unit.sentences[i]) : unit.sentences[i]));
   Value data = Value::NewObject();
   data.Set("sound_file", Str(unit.sound));
   data.Set("words", WordRows(course, unit));
@@ -417,8 +426,8 @@ CallReply ActivityCalls::Content(const CallRequest& request) const {
   return Envelope(codes::SUCCESS).Data(std::move(data)).Reply();
 }
 
-// The role play's lines, two roles taking turns over the unit's narration; the second host
-// answers with its own codes and times as texts.
+// The unit's dialogue, each line with its own sound and its role's portrait on the web; the
+// second host answers with its own codes and times as texts.
 CallReply ActivityCalls::RolePlay(const CallRequest& request) const {
   if (!KnownLanguage(request.fields.Get("lang_code")))
     return Fail(codes::V2_PARAMETERERROR, "lang_code is ko, en, cn or tw");
@@ -428,19 +437,20 @@ CallReply ActivityCalls::RolePlay(const CallRequest& request) const {
   const auto& acts = entry->unit->activities;
   if (std::none_of(acts.begin(), acts.end(), [](const SampleActivity& a) { return a.type == "VXRP"; }))
     return Fail(codes::V2_PARAMETERERROR, "this unit has no role play");
-  const std::string portrait = request.origin + BookContent::CoverPath(*entry->course);
   Value lines = Value::NewArray();
-  for (std::size_t i = 0; i < entry->unit->sentences.size(); ++i) {
+  const std::vector<SampleLine>& dialogue = entry->unit->dialogue;
+  for (std::size_t i = 0; i < dialogue.size(); ++i) {
+    const SampleLine& l = dialogue[i];
     Value line = Value::NewObject();
     line.Set("idx", Num(static_cast<double>(i + 1)));
-    line.Set("part", Str(i % 2 == 0 ? "Pip" : "Friend"));
-    line.Set("text", Str(entry->unit->sentences[i]));
-    line.Set("startTime", Str(std::to_string(i * 1000)));
-    line.Set("endTime", Str(std::to_string((i + 1) * 1000)));
-    line.Set("imageName", Str(entry->unit->SentencePicture(i)));
-    line.Set("soundFile", Str(entry->unit->sound));
+    line.Set("part", Str(l.part));
+    line.Set("text", Str(l.text));
+    line.Set("startTime", Str(std::to_string(l.startMs)));
+    line.Set("endTime", Str(std::to_string(l.endMs)));
+    line.Set("imageName", Str(SampleUnit::RolePicture(l.part)));
+    line.Set("soundFile", Str(entry->unit->LineSound(i)));
     line.Set("modifyDate", Str(entry->course->resDate));
-    line.Set("partImageName", Str(portrait));
+    line.Set("partImageName", Str(request.origin + BookContent::PortraitPath(*entry->course, l.part)));
     lines.Add(std::move(line));
   }
   return Envelope(codes::V2_SUCCESS).Data(std::move(lines)).Reply();

@@ -75,8 +75,14 @@ Backend::Backend() : activities_(BookContent::SampleCourses(), unstoredResults_,
     return reply;
   });
   second("Quendle/GetUserRegType", [&a](const CallRequest& r) { return a.GetUserRegType(r); });
+  second("User/UserKaKaoUnLink", [&a](const CallRequest& r) { return a.KakaoUnlink(r); });
+  second("User/RollbackAccount", [&a](const CallRequest& r) { return a.KakaoRollback(r); });
 
   library_.SetCallers([this](const CallRequest& r) { return CallerOf(r); });
+  library_.SetKakaoStates([this](const std::string& userNo) {
+    const std::optional<Account> account = store_ ? accounts_.FindByUserNo(userNo) : std::nullopt;
+    return account ? KakaoState{account->auid, account->kakaoSync} : KakaoState();
+  });
   // The lobby's start-up asks for its menu rows: learners in a class get the homework row.
   main("ZDContents/getRoomInfo", [this](const CallRequest& r) {
     std::string why;

@@ -198,7 +198,7 @@ SampleWord Word(const std::string& text, const std::string& meaning, std::vector
 SampleUnit Unit(int id, std::string name, std::vector<std::string> sentences, std::vector<SampleWord> words,
                 std::vector<std::pair<std::string, std::string>> activities, std::vector<std::string> translations = {}) {
   SampleUnit unit{id, std::move(name), "sounds/unit" + std::to_string(id) + ".ogg", std::move(sentences),
-                  std::move(words), {}, std::move(translations)};
+                  std::move(words), {}, std::move(translations), {}};
   int n = 0;
   for (auto& [type, label] : activities) unit.activities.push_back({id * 10 + ++n, type, label});
   return unit;
@@ -212,8 +212,27 @@ SampleUnit ShortUnit(int id, std::string name, std::vector<std::string> sentence
 
 }  // namespace
 
+// A role play whose roles enter in the order Pip, Cat, Pip, Duck; the Duck's last line has no range.
+SampleUnit WithDialogue(SampleUnit unit, std::vector<SampleLine> dialogue) {
+  unit.dialogue = std::move(dialogue);
+  return unit;
+}
+
 std::string SampleUnit::SentencePicture(std::size_t i) const {
   return "images/unit" + std::to_string(unitId) + "_" + std::to_string(i + 1) + ".png";
+}
+
+std::string SampleUnit::LineSound(std::size_t i) const {
+  return "sounds/rp" + std::to_string(unitId) + "_" + std::to_string(i + 1) + ".ogg";
+}
+
+std::string SampleUnit::RolePicture(const std::string& part) { return "images/role_" + part + ".png"; }
+
+std::vector<std::string> SampleUnit::Roles() const {
+  std::vector<std::string> roles;
+  for (const SampleLine& line : dialogue)
+    if (std::find(roles.begin(), roles.end(), line.part) == roles.end()) roles.push_back(line.part);
+  return roles;
 }
 
 const SampleActivity* SampleUnit::FindActivity(int id) const {
@@ -241,19 +260,26 @@ std::vector<SampleCourse> BookContent::SampleCourses() {
               Word("tall", "키가 큰")},
              {{"VXUNS", "Unscramble"}, {"VXBFS", "Summary"}, {"VXWQ", "Quiz"}}),
         Unit(3, "Baking the Bread",
-             {"Pip cuts the wheat.", "She takes it to the mill.", "The mill makes flour.", "Pip bakes bread in the oven."},
+             {"Pip cuts the wheat.", "She takes it to the mill.", "The mill makes flour and more flour.",
+              "Pip bakes bread in the oven."},
              {Word("cut", "자르다", {"cuts"}), Word("mill", "방앗간"), Word("flour", "밀가루"), Word("bake", "굽다", {"bakes"}),
               Word("bread", "빵"), Word("oven", "오븐")},
              {{"VXUA", "Book Audio"}, {"VXST", "Sequence Telling"}, {"VXPN", "Picture Narration"}, {"VXGF", "Gap Fill"}},
-             {"핍은 밀을 벤다.", "핍은 그것을 방앗간에 가져간다.", "방앗간은 밀가루를 만든다.", "핍은 오븐에 빵을 굽는다."}),
-        Unit(4, "Everyone Wants Some",
+             {"핍은 밀을 벤다.", "핍은 그것을 방앗간에 가져간다.", "방앗간은 밀가루를 만들고 또 만든다.", "핍은 오븐에 빵을 굽는다."}),
+        WithDialogue(Unit(4, "Everyone Wants Some",
              {"The bread smells good.", "Now everyone wants some.", "Who helped me? said Pip.",
               "Pip eats the bread with her chicks.", "They are happy."},
              {Word("smell", "냄새가 나다", {"smells"}), Word("good", "좋은"), Word("everyone", "모두"),
               Word("eat", "먹다", {"eats"}), Word("chick", "병아리", {"chicks"}), Word("friend", "친구"),
               Word("happy", "행복한")},
              {{"VXSHD", "Shadowing"}, {"VXUV", "Video"}, {"VXPB", "Story Video"}, {"VXRP", "Role Play"},
-              {"VXMQ", "Quiz"}})}},
+              {"VXMQ", "Quiz"}}),
+             {{"Pip", "The bread smells good.", 0, 1000},
+              {"Cat", "Now everyone wants some.", 0, 1200},
+              {"Pip", "Who helped me?", 0, 800},
+              {"Duck", "Not I.", 0, 600},
+              {"Cat", "Then who will eat it?", 0, 1000},
+              {"Duck", "Me, please!", 0, 0}})}},
       {102,
        "Moon Boat",
        "2026-01-12 09:00:00.000",
@@ -281,6 +307,8 @@ BookContent::BookContent(fs::path dataFolder, std::vector<SampleCourse> courses)
   for (const SampleCourse& course : courses_) {
     files_[std::string(kRoot) + "/cover/" + std::to_string(course.courseId) + ".png"] = CoverFile(course);
     files_[PackagePath(course)] = PackageFile(course);
+    for (const SampleUnit& unit : course.units)
+      for (const std::string& part : unit.Roles()) files_[PortraitPath(course, part)] = PortraitFile(course, part);
   }
   Generate();
 }
@@ -299,6 +327,14 @@ std::string BookContent::CoverPath(const SampleCourse& course) {
 std::string BookContent::PackagePath(const SampleCourse& course) {
   const std::string id = std::to_string(course.courseId);
   return std::string(kRoot) + "/book/" + id + "/book" + id + ".zip";
+}
+
+std::string BookContent::PortraitPath(const SampleCourse& course, const std::string& part) {
+  return std::string(kRoot) + "/portrait/" + std::to_string(course.courseId) + "/" + part + ".png";
+}
+
+fs::path BookContent::PortraitFile(const SampleCourse& course, const std::string& part) const {
+  return folder_ / "portraits" / std::to_string(course.courseId) / (part + ".png");
 }
 
 fs::path BookContent::CoverFile(const SampleCourse& course) const {
@@ -341,6 +377,16 @@ std::string BookContent::ContentsJson(const SampleCourse& course) {
       words.Add(std::move(w));
     }
     u.Set("words", std::move(words));
+    Value lines = Value::NewArray();
+    for (const SampleLine& line : unit.dialogue) {
+      Value l = Value::NewObject();
+      l.Set("part", Value::Text(line.part));
+      l.Set("text", Value::Text(line.text));
+      l.Set("startTime", Value::Number(line.startMs));
+      l.Set("endTime", Value::Number(line.endMs));
+      lines.Add(std::move(l));
+    }
+    if (!unit.dialogue.empty()) u.Set("dialogue", std::move(lines));
     units.Add(std::move(u));
   }
   root.Set("units", std::move(units));
@@ -353,7 +399,7 @@ fs::path BookContent::StampFile(const SampleCourse& course) const {
 
 std::string BookContent::Stamp(const SampleCourse& course) {
   // Bump when the generator's output changes, so earlier files are made again.
-  constexpr int kGeneratorVersion = 1;
+  constexpr int kGeneratorVersion = 2;
   std::string description = std::to_string(kGeneratorVersion) + "\n" + ContentsJson(course) + "\n" +
                             std::to_string(course.coverVersion);
   for (std::uint8_t c : course.colour) description += " " + std::to_string(c);
@@ -367,7 +413,10 @@ void BookContent::Generate() const {
     // Made again only when a file is missing or the course's description changed since.
     const std::string stamp = Stamp(course);
     std::error_code ec;
-    if (fs::exists(CoverFile(course), ec) && fs::exists(PackageFile(course), ec) &&
+    bool portraits = true;
+    for (const SampleUnit& unit : course.units)
+      for (const std::string& part : unit.Roles()) portraits = portraits && fs::exists(PortraitFile(course, part), ec);
+    if (portraits && fs::exists(CoverFile(course), ec) && fs::exists(PackageFile(course), ec) &&
         ReadAll(StampFile(course)) == stamp) {
       serial += static_cast<int>(course.units.size());
       continue;
@@ -390,6 +439,19 @@ void BookContent::Generate() const {
         const double pitch = 300.0 + static_cast<double>(Hash(word.text) % 400);
         zip.File(word.sound, Wav(Tones({pitch}, 0.3, kWordSoundRate), kWordSoundRate), false);
       }
+      // Each line's own sound, as long as its range (a second for a line without one); each role
+      // a picture in the package and a portrait on the web.
+      for (std::size_t i = 0; i < unit.dialogue.size(); ++i) {
+        const SampleLine& line = unit.dialogue[i];
+        const double seconds = line.endMs > line.startMs ? (line.endMs - line.startMs) / 1000.0 : 1.0;
+        const double pitch = 330.0 + 40.0 * static_cast<double>(i);
+        zip.File(unit.LineSound(i), Ogg(Tones({pitch}, seconds, kNarrationRate), kNarrationRate, serial++), true);
+      }
+      for (const std::string& part : unit.Roles()) {
+        const Bytes picture = WordPng(part);
+        zip.File(SampleUnit::RolePicture(part), picture, true);
+        WriteFile(PortraitFile(course, part), picture);
+      }
     }
     zip.Close();
     // Last, so that files cut short by a crash are made again at the next start.
@@ -407,7 +469,7 @@ std::vector<BookContent::Route> BookContent::Routes() const {
 }
 
 void BookContent::RegisterRoutes(httplib::Server& server) const {
-  server.Get(std::string(kRoot) + "/(cover|book)/.+",
+  server.Get(std::string(kRoot) + "/(cover|book|portrait)/.+",
              [this](const httplib::Request& req, httplib::Response& res) { Serve(req.path, req, res); });
 }
 

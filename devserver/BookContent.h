@@ -33,6 +33,15 @@ struct SampleActivity {
   std::string name;
 };
 
+// A line of a unit's role-play dialogue; its sound is a file of its own, so its times count from
+// that file's start. Equal times mark a line without a range to play.
+struct SampleLine {
+  std::string part;  // the role
+  std::string text;
+  int startMs = 0;
+  int endMs = 0;
+};
+
 // A unit of a sample course: its narration (one sentence after the other, one second each),
 // one picture per sentence, its words and its activities.
 struct SampleUnit {
@@ -43,6 +52,14 @@ struct SampleUnit {
   std::vector<SampleWord> words;
   std::vector<SampleActivity> activities;
   std::vector<std::string> translations;  // one per sentence, or none
+  std::vector<SampleLine> dialogue;        // the role play's lines, or none
+
+  // "sounds/rp<id>_<n>.ogg" for dialogue line i (n = i + 1).
+  std::string LineSound(std::size_t i) const;
+  // "images/role_<part>.png": the picture of a role inside the package.
+  static std::string RolePicture(const std::string& part);
+  // The dialogue's roles in order of first appearance.
+  std::vector<std::string> Roles() const;
 
   // "images/unit<id>_<n>.png" for sentence index i (n = i + 1).
   std::string SentencePicture(std::size_t i) const;
@@ -64,6 +81,7 @@ struct SampleCourse {
 // folder entries. It serves them under the app's content-delivery root:
 //   /xarrow/quendle/cover/<course id>.png            (the version travels as the query)
 //   /xarrow/quendle/book/<course id>/book<course id>.zip
+//   /xarrow/quendle/portrait/<course id>/<role>.png   (the role-play portraits)
 class BookContent {
  public:
   using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
@@ -88,10 +106,12 @@ class BookContent {
   // Host-relative addresses the replies hand out; the cover's carries its version as query.
   static std::string CoverPath(const SampleCourse& course);
   static std::string PackagePath(const SampleCourse& course);
+  static std::string PortraitPath(const SampleCourse& course, const std::string& part);
 
   // The generated files.
   std::filesystem::path CoverFile(const SampleCourse& course) const;
   std::filesystem::path PackageFile(const SampleCourse& course) const;
+  std::filesystem::path PortraitFile(const SampleCourse& course, const std::string& part) const;
 
   struct File {
     std::filesystem::path path;
@@ -102,8 +122,8 @@ class BookContent {
 
   // One route per cover and package, by exact path.
   std::vector<Route> Routes() const;
-  // Serves the covers and packages on server (GET and HEAD); an unknown name is a 404. The route
-  // matches every path under kRoot's "cover/" and "book/", so it must be registered before a
+  // Serves the covers, packages and portraits on server (GET and HEAD); an unknown name is a 404.
+  // The route matches every path under kRoot's "cover/", "book/" and "portrait/", so it must be registered before a
   // catch-all route.
   void RegisterRoutes(httplib::Server& server) const;
 

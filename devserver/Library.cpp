@@ -133,9 +133,13 @@ std::optional<CallReply> Library::Handle(const CallRequest& request) {
 CallReply Library::BookList(const CallRequest& request) const {
   Value list = Value::NewArray();
   for (const SampleCourse& course : courses_) list.Add(CoverRow(course));
+  // The caller's Kakao state, as the service writes it (lower case); nobody known: none.
+  std::string why;
+  const std::optional<Caller> caller = CallerOf(request, why);
+  const KakaoState kakao = caller && kakaoStates_ ? kakaoStates_(caller->userNo) : KakaoState();
   Value user = Value::NewObject();
-  user.Set("kakao_auid", Str(""));
-  user.Set("kakao_sync", Str("n"));
+  user.Set("kakao_auid", Str(kakao.auid));
+  user.Set("kakao_sync", Str(Lower(kakao.sync)));
   Value data = Value::NewObject();
   data.Set("image_domain", Str(request.origin));
   data.Set("resource_domain", Str(request.origin));

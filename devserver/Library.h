@@ -35,6 +35,12 @@ struct Caller {
   bool guest = false;
 };
 
+// An account's Kakao id and the sync state the book list reports for it.
+struct KakaoState {
+  std::string auid;
+  std::string sync = "N";  // "N", "Y", "O" or "F"
+};
+
 // A class learners can join with its code.
 struct SampleClass {
   int classSeq = 0;
@@ -66,6 +72,7 @@ class Library {
   // How a call's caller is found: from the access token's "no" claim, else the session. Without
   // one, the token's claim or the form's "user_id" is taken as it is.
   void SetCallers(std::function<std::optional<Caller>(const CallRequest&)> lookup) { callers_ = std::move(lookup); }
+  void SetKakaoStates(std::function<KakaoState(const std::string& userNo)> lookup) { kakaoStates_ = std::move(lookup); }
   // The caller of a request; none, with the reason, when there is none or the form's "user_id"
   // names another account.
   std::optional<Caller> CallerOf(const CallRequest& request, std::string& why) const;
@@ -93,6 +100,7 @@ class Library {
   std::vector<SampleClass> classes_;
   const ResultStore* results_ = nullptr;
   std::function<std::optional<Caller>(const CallRequest&)> callers_;
+  std::function<KakaoState(const std::string& userNo)> kakaoStates_;
   mutable std::mutex mutex_;
   std::map<std::string, std::set<int>> joined_;  // user id -> class seqs
 };

@@ -164,6 +164,14 @@ INSERT INTO board_notices(seq, title, body, reg_date) VALUES
     {R"sql(
 ALTER TABLE accounts ADD COLUMN sign_ins INTEGER NOT NULL DEFAULT 0;
 )sql"},
+
+    // 7: a Kakao id added to an account: the kind it had before (restored by the rollback), the
+    // sync state the book list reports, and whether the Kakao side was unlinked.
+    {R"sql(
+ALTER TABLE accounts ADD COLUMN kind_before_kakao INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN kakao_sync TEXT NOT NULL DEFAULT 'N';
+ALTER TABLE accounts ADD COLUMN kakao_unlinked INTEGER NOT NULL DEFAULT 0;
+)sql"},
 };
 
 }  // namespace

@@ -56,6 +56,41 @@ bool IsFormBody(const httplib::Request& req) {
   return StartsWith(type, "application/x-www-form-urlencoded");
 }
 
+// A form without fields is sent as a multipart body holding only its close delimiter
+// ("--<boundary>--", as browsers and libcurl write it). The HTTP library refuses such a body
+// with 400, so the pre-routing step has it read as plain bytes, keeping its own Content-Type
+// under this header until it is checked here.
+constexpr std::string_view kHeldFormType = "X-Devserver-Held-Content-Type";
+
+std::string BoundaryOf(std::string_view contentType) {
+  if (!StartsWith(contentType, "multipart/form-data")) return {};
+  const std::size_t at = contentType.find("boundary=");
+  if (at == std::string_view::npos) return {};
+  std::string_view b = contentType.substr(at + 9);
+  b = b.substr(0, b.find(';'));
+  if (b.size() >= 2 && b.front() == '"' && b.back() == '"') b = b.substr(1, b.size() - 2);
+  return std::string(b);
+}
+
+std::string CloseDelimiter(const std::string& boundary) { return "--" + boundary + "--"; }
+
+// A multipart request whose length leaves no room for a part: a part's headers alone are longer
+// than the line breaks allowed around the delimiter.
+bool IsPartlessMultipart(const httplib::Request& req) {
+  const std::string boundary = BoundaryOf(req.get_header_value("Content-Type"));
+  if (boundary.empty() || !req.has_header("Content-Length")) return false;
+  const std::optional<long long> length = ParseInt(req.get_header_value("Content-Length"), 0, 1 << 20);
+  return length && *length <= static_cast<long long>(CloseDelimiter(boundary).size() + 4);
+}
+
+// Whether a body read for a part-less multipart request is the close delimiter alone, with at
+// most a line break before and after it.
+bool IsEmptyMultipartBody(std::string_view body, const std::string& boundary) {
+  if (StartsWith(body, "\r\n")) body.remove_prefix(2);
+  if (body.size() >= 2 && body.substr(body.size() - 2) == "\r\n") body.remove_suffix(2);
+  return !boundary.empty() && body == CloseDelimiter(boundary);
+}
+
 // The form of a request: its form body, else its query; a multipart upload adds its text parts.
 FormFields FieldsOf(const httplib::Request& req, const std::string& query) {
   FormFields fields = IsFormBody(req) && !req.body.empty() ? FormFields::Parse(req.body) : FormFields::Parse(query);
@@ -251,6 +286,15 @@ void Server::Listen(int port) {
   // such a request simply has an empty body (the app's first server check is one). Those are
   // handled here, before the library would try to read a body.
   server->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (IsPartlessMultipart(req)) {
+      // The request object is the library's own, not a constant one; only its headers change.
+      auto& held = const_cast<httplib::Request&>(req);
+      const std::string type = req.get_header_value("Content-Type");
+      held.headers.erase("Content-Type");
+      held.headers.emplace(std::string(kHeldFormType), type);
+      held.headers.emplace("Content-Type", "application/octet-stream");
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
     const bool bodyless = !req.has_header("Content-Length") && !req.has_header("Transfer-Encoding");
     if (!bodyless || req.method == "GET" || req.method == "HEAD" || req.method == "OPTIONS")
       return httplib::Server::HandlerResponse::Unhandled;
@@ -396,6 +440,11 @@ void Server::SetServiceStatus(ServiceStatus status, std::string message) {
 
 void Server::SetCountry(std::string country) { backend_.SetCountry(std::move(country)); }
 
+void Server::SetKakaoEventPeriod(const std::string& start, const std::string& end) {
+  content().SetConstant("KAKAO_EVENT_START_DATE", "STR", start);
+  content().SetConstant("KAKAO_EVENT_END_DATE", "STR", end);
+}
+
 std::size_t Server::RequestCount(std::string_view path) const {
   return requests_.Count(ReplyRules::NormalisePath(path));
 }
@@ -426,7 +475,17 @@ void Server::Dispatch(const httplib::Request& req, httplib::Response& res) {
   record.method = req.method;
   record.path = req.path;
   record.query = RawQuery(req.target);
-  for (const auto& [n, v] : req.headers) record.headers.emplace_back(n, v);
+  const std::string heldType = req.get_header_value(std::string(kHeldFormType).c_str());
+  if (!heldType.empty() && !IsEmptyMultipartBody(req.body, BoundaryOf(heldType))) {
+    res.status = 400;
+    res.set_content("the multipart body is malformed", "text/plain");
+    Log(req.method + " " + req.path + " 400 (malformed multipart body)");
+    return;
+  }
+  for (const auto& [n, v] : req.headers) {
+    if (n == kHeldFormType) continue;
+    record.headers.emplace_back(n, n == "Content-Type" && !heldType.empty() ? heldType : v);
+  }
   record.fields = FieldsOf(req, record.query);
   requests_.Add(record);
 
@@ -600,6 +659,8 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
 //   constant   cid type value           set a row of the constants table
 //   language_version ver                the language table's version
 //   account    email pwd [characters]   make an e-mail account
+//   kakao_sync user_no type             the account's Kakao sync state in the book list (N, Y, O, F)
+//   kakao_event start end               the Kakao event period (the two constants)
 //   count      path                     requests seen for the path
 //   last       [path]                   the last request (of the path)
 //   results    [user_id]                the activity results sent (by the user)
@@ -691,6 +752,11 @@ void Server::HandleControl(const httplib::Request& req, httplib::Response& res) 
         characters = static_cast<int>(*n);
       }
       out.Set("user_no", Value::Text(accounts().AddEmailAccount(f.Get("email"), f.Get("pwd"), characters)));
+    } else if (name == "kakao_sync") {
+      if (!SetKakaoSync(f.Get("user_no"), f.Get("type"))) return fail(400, "kakao_sync needs a known user_no and N, Y, O or F");
+    } else if (name == "kakao_event") {
+      if (f.Get("start").empty() || f.Get("end").empty()) return fail(400, "kakao_event needs start and end");
+      SetKakaoEventPeriod(f.Get("start"), f.Get("end"));
     } else if (name == "count") {
       const std::string path = ReplyRules::NormalisePath(f.Get("path"));
       out.Set("path", Value::Text(path));

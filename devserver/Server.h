@@ -113,6 +113,11 @@ class Server {
   void SetServiceStatus(ServiceStatus status, std::string message = {});
   void SetCountry(std::string country);
   void SetFirstLogin(bool isFirst, bool isKakao) { backend_.SetFirstLogin(isFirst, isKakao); }
+  // The Kakao event runs from start to end (constants table texts, "yyyy-MM-dd HH:mm:ss.fff").
+  void SetKakaoEventPeriod(const std::string& start, const std::string& end);
+  // What the book list reports as the account's Kakao sync state; false for no such account or
+  // a type other than N, Y, O and F.
+  bool SetKakaoSync(std::string_view userNo, std::string_view type) { return accounts().SetKakaoSync(userNo, type); }
 
   std::size_t RequestCount(std::string_view path) const;
   std::optional<RequestRecord> LastRequest(std::string_view path) const;

@@ -3,6 +3,7 @@
 #include "app/SceneLoader.h"
 #include "app/ScreenLoading.h"
 #include "book/UIBookActivityResult.h"
+#include "book/activities/UILnRActivity.h"
 #include "engine/runtime/GameObject.h"
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
@@ -34,7 +35,11 @@ void Lobby::OnEnter() {
   StartRoutine(LoadScene());
 }
 
-void Lobby::OnLeave() { SceneBase::OnLeave(); }
+void Lobby::OnLeave() {
+  // The segments of the shared pool go with this scene.
+  UILnRActivity::ResetPool();
+  SceneBase::OnLeave();
+}
 
 bool Lobby::OnBack() {
   // The result screen lies over a book page (the library's or the homework's) without being a

@@ -1,6 +1,9 @@
 #include "lobby/UILobby.h"
 
 #include "account/ButtonBinding.h"
+#include "account/CharacterTail.h"
+#include "account/SignOut.h"
+#include "account/UIRegister.h"
 #include "account/UISetting.h"
 #include "account/UIWithdrawal.h"
 #include "app/ConstanceKey.h"
@@ -12,11 +15,12 @@
 #include "engine/runtime/DateTime.h"
 #include "engine/runtime/GameObject.h"
 #include "lobby/Lobby.h"
-#include "lobby/LobbyHooks.h"
 #include "lobby/UIConnClass.h"
 #include "lobby/UILobbyMenu.h"
 #include "net/Ask.h"
 #include "net/GSConn.h"
+#include "net/PacketWaiter.h"
+#include "net/packets/AccountPackets.h"
 #include "net/packets/LibraryPackets.h"
 #include "net/packets/UserInfo.h"
 #include "ui/Alert.h"
@@ -34,8 +38,10 @@ void UILobby::DeclareFields(engine::FieldList<UILobby>& f) {
   f.Ref("btnMoveToLogin", &UILobby::btnMoveToLogin);
   f.Ref("btnRegister", &UILobby::btnRegister);
   f.Ref("uiSetting", &UILobby::uiSetting);
+  f.Ref("uiRegister", &UILobby::uiRegister);
   f.Ref("uiWithdraw", &UILobby::uiWithdraw);
   f.Add("settingTemplate", &UILobby::settingTemplate);
+  f.Add("registerTemplate", &UILobby::registerTemplate);
   f.Add("withdrawTemplate", &UILobby::withdrawTemplate);
 }
 
@@ -60,9 +66,14 @@ void UILobby::Awake() {
   BindButton(btnMoveToLogin, this, &UILobby::OnButton_btnMoveToLogin);
   BindButton(btnRegister, this, &UILobby::OnButton_btnRegister);
   BindButton(btnSignIn, this, &UILobby::OnButton_btnRegister);
+  BindButton(btnKakaoSync, this, &UILobby::OnButton_btnKakaoSync);
   if (!uiSetting && !settingTemplate.empty()) {
     uiSetting = SpawnObj<UISetting>(LoadTemplate(settingTemplate), gameObject());
     if (uiSetting) uiSetting->gameObject()->SetActive(false);
+  }
+  if (!uiRegister && !registerTemplate.empty()) {
+    uiRegister = SpawnObj<UIRegister>(LoadTemplate(registerTemplate), gameObject());
+    if (uiRegister) uiRegister->gameObject()->SetActive(false);
   }
   if (!uiWithdraw && !withdrawTemplate.empty()) {
     uiWithdraw = SpawnObj<UIWithdrawal>(LoadTemplate(withdrawTemplate), gameObject());
@@ -74,6 +85,7 @@ void UILobby::Init(Lobby* lobby, const SC_QNBookList& reply) {
   UIBridge::Init(lobby);
   _lobby = lobby;
   if (UISetting* setting = uiSetting.get()) setting->SetData(this);
+  if (UIRegister* reg = uiRegister.get()) reg->SetData(this);
   if (UILobbyMenu* menu = uiLobbyMenu.get()) menu->SetData(this, reply);
   if (!uiConnClass && !pfConnClass.empty()) {
     if (engine::GameObject* go = SpawnObj(LoadTemplate(pfConnClass), gameObject(), true)) {
@@ -153,7 +165,11 @@ void UILobby::OnButton_btnSearch() {
 void UILobby::OnButton_btnMoveToLogin() { MoveToLogin(); }
 
 void UILobby::OnButton_btnRegister() {
-  if (LobbyHooks::openRegister) LobbyHooks::openRegister();
+  if (UIRegister* reg = uiRegister.get()) reg->Open();
+}
+
+void UILobby::OnButton_btnKakaoSync() {
+  if (UISetting* setting = uiSetting.get()) setting->OnButton_btnKakaoConn();
 }
 
 void UILobby::MoveToLogin() {
@@ -167,6 +183,60 @@ void UILobby::OpenWithdraw() {
 void UILobby::StopGuestEvent() {
   if (btnSignIn) btnSignIn->gameObject()->SetActive(false);
   if (UILobbyMenu* menu = uiLobbyMenu.get()) menu->StopGuestEvent();
-  if (LobbyHooks::closeRegister) LobbyHooks::closeRegister();
+  if (UIRegister* reg = uiRegister.get(); reg && reg->gameObject()->activeSelf()) reg->Close();
   if (UISetting* setting = uiSetting.get()) setting->LoginState();
+}
+
+// --- Re-login as a registered account.
+
+void UILobby::ReLogin(std::string uid, std::string email, LoginType type) {
+  StartRoutine(WaitLogout(std::move(uid), std::move(email), type));
+}
+
+void UILobby::ReLoginWithKakao(KakaoProfile profile) { StartRoutine(WaitLogoutForKakao(std::move(profile))); }
+
+engine::Routine UILobby::WaitLogout(std::string uid, std::string email, LoginType type) {
+  co_await OnCS_Logout(false);
+  const bool signedOut = !SignedIn();
+  co_await OnCS_snsLogin(type, std::move(uid), std::move(email));
+  if (signedOut && !SignedIn()) MoveToLogin();
+}
+
+engine::Routine UILobby::WaitLogoutForKakao(KakaoProfile profile) {
+  co_await OnCS_Logout(false);
+  const bool signedOut = !SignedIn();
+  co_await OnCS_KakaoLogin(std::move(profile));
+  if (signedOut && !SignedIn()) MoveToLogin();
+}
+
+engine::Routine UILobby::OnCS_Logout(bool moveToLogin) {
+  co_await SignOutWithBackend();
+  if (moveToLogin && !SignedIn()) MoveToLogin();
+}
+
+engine::Routine UILobby::OnCS_snsLogin(LoginType type, std::string udid, std::string email) {
+  Model* model = Model::instance();
+  if (!model) co_return;
+  model->saveData()->SetLogin(type);
+  auto reply = co_await Ask<SC_Login>(ProviderLoginRequest(type, udid, email));
+  if (!reply || reply->errCode != 0) co_return;
+  Model::instance()->SetUser(*reply);
+  co_await OnCS_GetCharList();
+}
+
+engine::Routine UILobby::OnCS_KakaoLogin(KakaoProfile profile) {
+  Model* model = Model::instance();
+  if (!model) co_return;
+  model->saveData()->loginType = LoginType::Kakao;
+  model->saveData()->Save();
+  auto reply = co_await Ask<SC_Login>(KakaoLoginRequest(profile));
+  if (!reply) co_return;
+  Model::instance()->SetUser(*reply);
+  co_await OnCS_GetCharList();
+}
+
+engine::Routine UILobby::OnCS_GetCharList() {
+  auto done = std::make_shared<bool>(false);
+  co_await TakeFirstCharacter(done);
+  if (*done) StopGuestEvent();
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "account/KakaoProfile.h"
+#include "app/LoginType.h"
 #include "app/UIBridge.h"
 #include "engine/gui/Button.h"
 #include "engine/runtime/Object.h"
@@ -14,6 +16,7 @@ class Lobby;
 class SC_QNBookList;
 class UIConnClass;
 class UILobbyMenu;
+class UIRegister;
 class UISetting;
 class UIWithdrawal;
 
@@ -33,10 +36,12 @@ class UILobby : public UIBridge {
   engine::Ref<engine::Button> btnSearch;
   engine::Ref<engine::Button> btnMoveToLogin;
   engine::Ref<engine::Button> btnRegister;
-  // The settings and the withdrawal popups, made from their templates when the lobby wakes.
+  // The settings, register and withdrawal popups, made from their templates when the lobby wakes.
   engine::Ref<UISetting> uiSetting;
+  engine::Ref<UIRegister> uiRegister;
   engine::Ref<UIWithdrawal> uiWithdraw;
   std::string settingTemplate;
+  std::string registerTemplate;
   std::string withdrawTemplate;
 
   void Awake() override;
@@ -49,10 +54,25 @@ class UILobby : public UIBridge {
   void OnButton_btnSearch();
   void OnButton_btnMoveToLogin();
   void OnButton_btnRegister();
+  // Members offered the Kakao sync start the settings' Kakao linking.
+  void OnButton_btnKakaoSync();
 
   void MoveToLogin();
   void OpenWithdraw();
   void StopGuestEvent();
+
+  // Signs the guest out and in again as the registered account, without leaving the lobby;
+  // guest mode stops once a character is current. A sign-in that fails after the sign-out
+  // leaves no user, so it goes on to the login scene.
+  void ReLogin(std::string uid, std::string email, LoginType type);
+  void ReLoginWithKakao(KakaoProfile profile);
+  engine::Routine WaitLogout(std::string uid, std::string email, LoginType type);
+  engine::Routine WaitLogoutForKakao(KakaoProfile profile);
+  engine::Routine OnCS_Logout(bool moveToLogin);
+  engine::Routine OnCS_snsLogin(LoginType type, std::string udid, std::string email);
+  engine::Routine OnCS_KakaoLogin(KakaoProfile profile);
+  // The character list, then its first character or a new "M" one; then guest mode ends.
+  engine::Routine OnCS_GetCharList();
   Lobby* lobby() const { return _lobby.get(); }
 
   // The survey invitation, when one is running, has not been answered and the learner is in

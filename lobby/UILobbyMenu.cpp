@@ -18,6 +18,7 @@
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenuItem.h"
 #include "lobby/UIQNBookCover.h"
+#include "lobby/UIStudyTalk.h"
 #include "lobby/UIVXBook.h"
 #include "net/Ask.h"
 #include "net/GSConn.h"
@@ -37,6 +38,8 @@ void UILobbyMenu::DeclareFields(engine::FieldList<UILobbyMenu>& f) {
   f.Ref("uiDownBook", &UILobbyMenu::uiDownBook);
   f.Add("pfVXBook", &UILobbyMenu::pfVXBook);
   f.Ref("uiBook", &UILobbyMenu::uiBook);
+  f.Add("pfStudyTalk", &UILobbyMenu::pfStudyTalk);
+  f.Ref("uiStudyTalk", &UILobbyMenu::uiStudyTalk);
   f.Ref("goGuestTalkBox", &UILobbyMenu::goGuestTalkBox);
   f.Ref("imgGuestTalkBox", &UILobbyMenu::imgGuestTalkBox);
   f.Ref("lbGuestMessage", &UILobbyMenu::lbGuestMessage);
@@ -85,10 +88,21 @@ void UILobbyMenu::SetData(UILobby* uiLobby, const SC_QNBookList& reply) {
   // The search pages lie over the shelf and under the book page they open.
   SpawnPage(pfSearchResult, uiSearchResult);
   SpawnPage(pfSearch, uiSearch);
+  if (!uiStudyTalk && !pfStudyTalk.empty()) {
+    engine::GameObject* root = transform()->parent() ? transform()->parent()->gameObject() : nullptr;
+    // Over every page of the lobby: it is opened from the book page and turns the screen.
+    if (engine::GameObject* go = SpawnObj(LoadTemplate(pfStudyTalk), root, true)) {
+      go->transform()->SetAsLastSibling();
+      go->SetActive(false);
+      uiStudyTalk = go->GetComponent<UIStudyTalk>();
+    }
+  }
   if (UIVXBook* book = uiBook.get()) book->SetData(this);
+  if (UIStudyTalk* board = uiStudyTalk.get()) board->SetData(uiBook.get());
   if (UIHomeworkScroll* homework = uiHomework.get()) homework->SetData(this);
   if (UIBookSearch* search = uiSearch.get()) search->SetData(this);
   if (UISearchResult* result = uiSearchResult.get()) result->SetData(this);
+  if (UIKakaoCalenderEvent* event = uiKakaoEvent.get()) event->SetData(uiLobby ? uiLobby->uiSetting.get() : nullptr);
 
   _startActions.clear();
   _startActions.push_back([this] { StartBookLoadImage(); });
@@ -213,11 +227,11 @@ void UILobbyMenu::SetHomework() {
 }
 
 void UILobbyMenu::OpenRegister() {
-  if (LobbyHooks::openRegister) LobbyHooks::openRegister();
+  if (UILobby* lobby = _uiLobby.get()) lobby->OnButton_btnRegister();
 }
 
 void UILobbyMenu::OpenCommunity(int courseId) {
-  if (LobbyHooks::openCommunity) LobbyHooks::openCommunity(courseId);
+  if (UIStudyTalk* board = uiStudyTalk.get()) board->Open(courseId);
 }
 
 // --- Start-up actions. Each clears _isWait when it is done, failed or not, so that one failed

@@ -30,6 +30,7 @@ class UILobbyMenuItem;
 class UIKakaoCalenderEvent;
 class UIMainTutorial;
 class UIVXBook;
+class UIStudyTalk;
 
 // The lobby's main screen: the shelf and the queue of start-up actions, run one at a time.
 class UILobbyMenu : public UIComponent {
@@ -53,6 +54,9 @@ class UILobbyMenu : public UIComponent {
   // The book page: made from its template beside this screen when the lobby is built.
   std::string pfVXBook;
   engine::Ref<UIVXBook> uiBook;
+  // The course board, made from its template over the lobby's pages when the lobby is built.
+  std::string pfStudyTalk;
+  engine::Ref<UIStudyTalk> uiStudyTalk;
   engine::Ref<engine::GameObject> goGuestTalkBox;
   engine::Ref<engine::Image> imgGuestTalkBox;
   engine::Ref<engine::Text> lbGuestMessage;

@@ -18,10 +18,12 @@ namespace {
 using engine::FormEncoding;
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return FormEncoding::EqualsIgnoreCase(a, b); }
 
-// Names that hold a secret in requests and replies alike.
-constexpr std::array<std::string_view, 13> kSecretNames = {
-    "pwd",          "pw",       "password",   "new_pwd", "client_secret", "access_token", "refresh_token",
-    "id_token",     "XRSESSION", "session",   "gcm_id",  "push_token",    "authorization"};
+// Names that hold a secret in requests and replies alike; the Kakao account's id and profile
+// texts count as secrets too.
+constexpr std::array<std::string_view, 18> kSecretNames = {
+    "pwd",          "pw",        "password",   "new_pwd",   "client_secret", "access_token",
+    "refresh_token", "id_token", "XRSESSION",  "session",   "gcm_id",        "push_token",
+    "authorization", "auid",     "kakao_auid", "user_name", "profile_image", "phone_num"};
 
 bool IsSecretName(std::string_view key) {
   for (auto k : kSecretNames)
@@ -71,13 +73,16 @@ void FormText::RedactJsonForLog(engine::json::Value& value) {
 std::string FormText::RedactForLog(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  // A Kakao account's e-mail is one of its profile texts; other kinds' e-mails are their ids.
+  const bool kakao = ("&" + std::string(text) + "&").find("&p_type=8&") != std::string::npos;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t amp = text.find('&', pos);
     if (amp == std::string_view::npos) amp = text.size();
     std::string_view segment = text.substr(pos, amp - pos);
     std::size_t eq = segment.find('=');
-    if (eq != std::string_view::npos && IsSecretField(Decode(segment.substr(0, eq)))) {
+    const std::string key = eq == std::string_view::npos ? std::string() : Decode(segment.substr(0, eq));
+    if (eq != std::string_view::npos && (IsSecretField(key) || (kakao && key == "email"))) {
       out.append(segment.substr(0, eq + 1));
     } else if (eq != std::string_view::npos) {
       out.append(segment.substr(0, eq + 1));

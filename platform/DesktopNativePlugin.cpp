@@ -1,6 +1,8 @@
 #include "platform/DesktopNativePlugin.h"
 
+#include "engine/json/Json.h"
 #include "engine/runtime/Debug.h"
+#include "platform/NativeMessages.h"
 
 namespace platform {
 
@@ -19,9 +21,26 @@ class DesktopNativePlugin::Object : public NativeObject {
     }
     if (method == "ShowToast" && !call.args.empty()) engine::Debug::Log("Toast: " + call.args.front());
     log_->Record(std::move(call));
+    if (method == "TakePicutre" || method == "LoadGallery") AnswerPicture(method);
   }
 
  private:
+  void AnswerPicture(std::string_view method) {
+    std::optional<std::string> picture;
+    {
+      std::lock_guard lock(log_->mutex);
+      picture = log_->picture;
+    }
+    if (!picture) return;
+    if (method == "TakePicutre") {
+      NativeMessages::Send(std::string(kReceiver), "OnComplete_GetPicture", *picture);
+      return;
+    }
+    engine::json::Value result = engine::json::Value::NewObject();
+    result.Set("path", engine::json::Value::Text(*picture));
+    NativeMessages::Send(std::string(kReceiver), "OnComplete_LoadGallery", engine::json::Write(result));
+  }
+
   std::shared_ptr<CallLog> log_;
   std::string name_;
 };
@@ -40,6 +59,11 @@ std::shared_ptr<NativeObject> DesktopNativePlugin::GetInstance(std::string_view 
   if (!instance_ || instance_->Describe() != className)
     instance_ = std::make_shared<Object>(log_, std::string(className));
   return instance_;
+}
+
+void DesktopNativePlugin::AnswerPictures(std::string path) {
+  std::lock_guard lock(log_->mutex);
+  log_->picture = std::move(path);
 }
 
 void DesktopNativePlugin::CallLog::Record(Call call) {

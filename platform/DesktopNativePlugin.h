@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,8 @@ namespace platform {
 
 // The native side on this machine: there is no phone plugin, so every call is recorded (tests
 // read them) and answers are sent by whoever plays the plugin's part, through NativeMessages.
-// A toast is written to the log.
+// A toast is written to the log. Once told a picture file, it plays the camera and the gallery
+// itself: each picture call is answered with that file, as if the learner had picked it.
 class DesktopNativePlugin : public NativePlugin {
  public:
   struct Call {
@@ -27,6 +29,13 @@ class DesktopNativePlugin : public NativePlugin {
   std::shared_ptr<NativeObject> CurrentActivity() override;
   std::shared_ptr<NativeObject> GetInstance(std::string_view className) override;
 
+  // The object the plugin's answers go to.
+  static constexpr std::string_view kReceiver = "AOSManager";
+
+  // From now on "TakePicutre" and "LoadGallery" are answered with this file; an empty path is
+  // the answer of a picker closed without a choice.
+  void AnswerPictures(std::string path);
+
   std::vector<Call> calls() const;
   // The method names called on the plugin instance, in order.
   std::vector<std::string> pluginMethods() const;
@@ -38,6 +47,7 @@ class DesktopNativePlugin : public NativePlugin {
   struct CallLog {
     std::mutex mutex;
     std::vector<Call> calls;
+    std::optional<std::string> picture;  // the picture calls' answer, when there is one
     void Record(Call call);
   };
 

@@ -1,6 +1,7 @@
 #include "ui/ImageCache.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -35,8 +36,21 @@ constexpr int kMaxPictureSide = 4096;
 // Fetches an address (web or file://) into memory; the result is read once it is done.
 engine::WebRequest Fetch(const std::string& url) {
   engine::WebRequest request = engine::WebRequest::Get(url);
+  request.SetTimeout(ImageCache::kFetchTimeout);
   request.Send();
   return request;
+}
+
+// Only web addresses are fetched from the web: an address from a reply must not read a file of
+// the device (file://) or use any other scheme.
+bool IsWebAddress(std::string_view url) {
+  auto starts = [url](std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return starts("https://") || starts("http://");
 }
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {
@@ -114,6 +128,11 @@ engine::Routine ImageCache::DownloadImage(std::string uri, engine::Ref<engine::I
   bool downloaded = false;
   if (!texture) {
     const std::string url = parts.base + parts.name + (parts.version.empty() ? std::string() : "?" + parts.version);
+    if (!IsWebAddress(url)) {
+      engine::Debug::LogWarning("Picture not fetched: not a web address\n" + engine::WebRequest::RedactUrl(url));
+      if (fnLoaded) fnLoaded(false);
+      co_return;
+    }
     engine::WebRequest request = Fetch(url);
     co_await engine::Until([&request] { return request.isDone(); });
     if (request.result() != engine::WebResult::Success) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/HardCode.h"
 #include "core/EnumText.h"
 #include "engine/gui/Image.h"
 #include "engine/runtime/Event.h"
@@ -34,6 +35,10 @@ NCORE_ENUM_NAMES(SizeFixType, NONE, VFIX, HFIX);
 // not cached, and so is every picture while the cache folder is not set.
 class ImageCache {
  public:
+  // Real seconds a fetch may take before it fails: a stalled picture must not hold a screen (or
+  // the input blocker a screen shows while it loads) for as long as the server keeps quiet.
+  static constexpr double kFetchTimeout = HardCode::NET_TIMEOUT;
+
   // The save record that holds the versions. While it gives none, no version is known, so every
   // versioned picture is fetched from the web.
   static inline std::function<SaveData*()> saveDataSource;

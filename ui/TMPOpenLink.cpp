@@ -3,19 +3,21 @@
 #include "engine/device/Application.h"
 #include "engine/gui/Text.h"
 
-namespace {
-
-// A link written as "www.host" has no scheme, which the browser hand-off needs.
-std::string WebAddress(const std::string& text) {
-  if (text.size() >= 4) {
-    std::string head = text.substr(0, 4);
-    for (char& c : head) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (head == "www.") return "http://" + text;
-  }
-  return text;
+std::string TMPOpenLink::WebAddress(std::string_view text) {
+  auto startsNoCase = [&](std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      char c = text[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  // A link written as "www.host" has no scheme, which the browser hand-off needs.
+  if (startsNoCase("www.")) return "http://" + std::string(text);
+  if (startsNoCase("http://") || startsNoCase("https://")) return std::string(text);
+  return {};
 }
-
-}  // namespace
 
 std::span<const engine::EnumName<LinkType>> EnumNames(LinkType) {
   static constexpr engine::EnumName<LinkType> names[] = {{"URL", LinkType::URL},
@@ -35,7 +37,10 @@ void TMPOpenLink::OnPointerClick(engine::PointerEventData& eventData) {
   // Copied: a handler may change the label's text.
   const engine::TextLinkInfo link = label->linkInfo()[static_cast<std::size_t>(index)];
   switch (_linkType) {
-    case LinkType::URL: engine::Application::OpenURL(WebAddress(link.text)); break;
+    case LinkType::URL:
+      // Labels show texts from learners and servers: only web pages open from them.
+      if (const std::string address = WebAddress(link.text); !address.empty()) engine::Application::OpenURL(address);
+      break;
     case LinkType::EVENT_IDX: OnIndexEvent.Invoke(index); break;
     case LinkType::EVENT_TXT: OnTextEvent.Invoke(link.text); break;
     case LinkType::EVENT_LINK: OnLinkEvent.Invoke(link.id); break;

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/gui/EventInterfaces.h"
 #include "engine/runtime/Event.h"
@@ -26,6 +27,9 @@ class TMPOpenLink : public UIComponent, public engine::IPointerClickHandler {
   engine::Event<const std::string&> OnLinkEvent;
 
   void SetData(LinkType linkType) { _linkType = linkType; }
+  // The web address a link's text stands for ("www." gets "http://"); empty for anything that
+  // is not an http or https address.
+  static std::string WebAddress(std::string_view text);
   LinkType linkType() const { return _linkType; }
 
   void OnPointerClick(engine::PointerEventData& eventData) override;

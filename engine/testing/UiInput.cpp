@@ -8,6 +8,7 @@
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Input.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 
@@ -56,6 +57,27 @@ bool Click(const GameObject* go) {
 }
 
 bool ClickAt(Vector2 screenPoint) { return PressAt(screenPoint, nullptr); }
+
+bool ClickLink(const Text* label, std::string_view linkId) {
+  auto* rt = label ? dynamic_cast<const RectTransform*>(label->gameObject()->transform()) : nullptr;
+  int link = -1;
+  if (rt) {
+    const auto& links = label->linkInfo();
+    for (std::size_t i = 0; i < links.size() && link < 0; ++i)
+      if (links[i].id == linkId) link = static_cast<int>(i);
+  }
+  if (!rt || link < 0 || !label->gameObject()->activeInHierarchy()) {
+    Step();
+    return false;
+  }
+  Canvas::ForceUpdateCanvases();
+  auto c = rt->GetWorldCorners();
+  for (float y = c[2].y - 1; y > c[0].y; y -= 2)
+    for (float x = c[0].x + 1; x < c[2].x; x += 2)
+      if (label->FindIntersectingLink({x, y}) == link) return PressAt({x, y}, label->gameObject());
+  Step();
+  return false;
+}
 
 void Drag(Vector2 from, Vector2 to, double seconds) {
   Ready();

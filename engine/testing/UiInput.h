@@ -7,6 +7,7 @@
 
 namespace engine {
 class GameObject;
+class Text;
 }
 
 namespace engine::testing {
@@ -21,6 +22,10 @@ Vector2 ScreenCenterOf(const GameObject* go);
 // the press hit the object or one of its children (false when something covers it, or when it
 // is inactive or has no rect).
 bool Click(const GameObject* go);
+// Press and release on a point of the label's first link whose identifier is linkId (the value
+// of <link=...>), found by the label's own hit test. False when there is no such link, no point
+// of the label lies on it, or the press missed the label.
+bool ClickLink(const Text* label, std::string_view linkId);
 // The same at a screen point; returns whether anything that takes input was hit.
 bool ClickAt(Vector2 screenPoint);
 // Presses at from, moves the pointer to to over the given time (one move per frame), releases.

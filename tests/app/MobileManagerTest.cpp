@@ -103,6 +103,29 @@ TEST_F(MobileManagerTest, PictureResultsGoToTheLastHandler) {
   EXPECT_EQ(gallery, (std::vector<std::string>{"/sdcard/pic 1.png", "/sdcard/cam.jpg"}));
 }
 
+// The desktop's camera and gallery answer by themselves once told a file; until then only a
+// test answers, by message.
+TEST_F(MobileManagerTest, TheDesktopPickersAnswerWithTheFileTheyWereGiven) {
+  MobileManager* mobile = CreateMobileManager();
+  std::vector<std::string> got;
+  auto record = [&](std::string p) { got.push_back(p); };
+  mobile->LoadPicture(record);
+  mobile->TakePicture(record);
+  StepFrames(2);
+  EXPECT_TRUE(got.empty());
+  EXPECT_EQ(platform::NativeMessages::Pending(), 0u);
+
+  for (const std::string& path : {std::string("/home/kid/Pictures/my cat \"김\".png"), std::string()}) {
+    SCOPED_TRACE(path);
+    plugin->AnswerPictures(path);
+    got.clear();
+    mobile->LoadPicture(record);
+    mobile->TakePicture(record);
+    StepFrames(2);
+    EXPECT_EQ(got, (std::vector<std::string>{path, path}));
+  }
+}
+
 TEST_F(MobileManagerTest, MessagesFromAnotherThreadArriveOnTheMainThread) {
   MobileManager* mobile = CreateMobileManager();
   std::thread::id handledOn;

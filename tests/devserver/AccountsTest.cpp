@@ -287,6 +287,83 @@ TEST_F(AccountsTest, GuestIsLinkedToAnEmailAccount) {
   EXPECT_NE(Text(User(GuestLogin("device-9")).Find("user_no")), guest) << "the device's guest account should be gone";
 }
 
+// A member adds a Kakao id with the account update; unlink and rollback answer only for the
+// caller's own id, and the rollback gives the e-mail sign-in back.
+TEST_F(AccountsTest, AMemberSyncsKakaoThenUnlinksAndRollsBack) {
+  const Reply registered = EmailRegister("sync@example.kr", "pass-word-5");
+  ASSERT_EQ(registered.code(), 0) << registered.body;
+  const std::string userNo = Text(User(registered).Find("user_no"));
+  const httplib::Headers own = {{"Cookie", "XRSESSION=" + SessionOf(registered)}};
+  const std::string other = Text(User(EmailRegister("other@example.kr", "pass-word-6")).Find("user_no"));
+  const std::string otherSession = SessionOf(EmailLogin("other@example.kr", "pass-word-6"));
+  auto bookListUser = [this](const httplib::Headers& cookie) {
+    const Reply r = Call("/quendle/book_list", "", devtest::ValidToken(), cookie);
+    const Value* user = r.data().Find("user");
+    return user ? std::make_pair(Text(user->Find("kakao_auid")), Text(user->Find("kakao_sync"))) : std::make_pair(std::string("?"), std::string("?"));
+  };
+  EXPECT_EQ(bookListUser(own), std::make_pair(std::string(), std::string("n")));
+  ASSERT_TRUE(server.accounts().SetKakaoSync(userNo, "Y"));
+  EXPECT_EQ(bookListUser(own).second, "y") << "the sync type set for the account";
+  EXPECT_FALSE(server.accounts().SetKakaoSync(userNo, "Q"));
+
+  const std::string update = "user_id=" + userNo + "&c_id=5001&p_type=8&user_id=&pwd=&udid=&email=k@kakao.kr"
+                             "&device_info={}&user_name=Kim&profile_image=&channel_yn=Y&opt_term_yn=N&auid=";
+  const Reply synced = Call("/ZDUsers/updateAccount", update + "kakao-501&phone_num=", devtest::ValidToken(), own);
+  ASSERT_EQ(synced.code(), 0) << synced.body;
+  EXPECT_EQ(Number(User(synced).Find("platform_type")), 8);
+  EXPECT_EQ(bookListUser(own), std::make_pair(std::string("kakao-501"), std::string("o")));
+  EXPECT_EQ(Call("/ZDUsers/login", "p_type=8&auid=kakao-501&device_info={}").code(), 0) << "Kakao signs in now";
+  EXPECT_EQ(EmailLogin("sync@example.kr", "pass-word-5").code(), 50) << "the e-mail sign-in waits for the rollback";
+  EXPECT_EQ(Call("/ZDUsers/updateAccount", update + "kakao-502&phone_num=", devtest::ValidToken(), own).code(), 107);
+  EXPECT_EQ(server.accounts().FindByUserNo(userNo)->email, "sync@example.kr") << "the member keeps its e-mail";
+
+  struct Case {
+    const char* who;
+    std::string form;
+    httplib::Headers cookie;
+    int code;
+  };
+  auto callers = [&](const std::string& auid) {
+    return std::vector<Case>{
+        {"nobody signed in", "kakao_auid=" + auid, {}, 2000},
+        {"another account", "kakao_auid=" + auid, {{"Cookie", "XRSESSION=" + otherSession}}, 2000},
+        {"another id", "kakao_auid=kakao-999", own, 2000},
+        {"no id", "kakao_auid=", own, 1001},
+    };
+  };
+  for (const Case& c : callers("kakao-501")) {
+    EXPECT_EQ(Call("/asp/User/UserKaKaoUnLink", c.form + "&service_type=QUENDLE", devtest::ValidToken(), c.cookie).code(), c.code) << c.who;
+    EXPECT_EQ(Call("/asp/User/RollbackAccount", "user_id=" + other + "&" + c.form, devtest::ValidToken(), c.cookie).code(), c.code) << c.who;
+  }
+  EXPECT_EQ(server.accounts().FindByUserNo(userNo)->kind, devserver::LoginKind::Kakao) << "nothing changed";
+
+  ASSERT_EQ(Call("/asp/User/UserKaKaoUnLink", "kakao_auid=kakao-501&service_type=QUENDLE", devtest::ValidToken(), own).code(), 1000);
+  EXPECT_EQ(Call("/ZDUsers/login", "p_type=8&auid=kakao-501&device_info={}").code(), 50) << "unlinked on the Kakao side";
+  EXPECT_EQ(bookListUser(own).second, "n");
+  EXPECT_EQ(Call("/asp/User/UserKaKaoUnLink", "kakao_auid=kakao-501&service_type=QUENDLE", devtest::ValidToken(), own).code(), 1001);
+
+  ASSERT_EQ(Call("/asp/User/RollbackAccount", "user_id=" + userNo + "&kakao_auid=kakao-501", devtest::ValidToken(), own).code(), 1000);
+  EXPECT_FALSE(server.accounts().SessionUser(SessionOf(registered))) << "the rollback ends the sessions";
+  const auto back = server.accounts().FindByUserNo(userNo);
+  EXPECT_EQ(back->kind, devserver::LoginKind::Email);
+  EXPECT_EQ(back->auid, "");
+  EXPECT_EQ(EmailLogin("sync@example.kr", "pass-word-5").code(), 0);
+  EXPECT_EQ(Call("/asp/Quendle/GetUserRegType", "udid=&auid=kakao-501").data().Find("result")->StoredText(), "N");
+}
+
+// The controls the end-to-end tests use for the Kakao sync state and the event period.
+TEST_F(AccountsTest, KakaoControlsSetTheSyncStateAndTheEventPeriod) {
+  const std::string userNo = server.accounts().AddEmailAccount("ctl@example.kr", "pw-1");
+  EXPECT_EQ(Get("/__control/kakao_sync?user_no=" + userNo + "&type=Y").status, 200);
+  EXPECT_EQ(server.accounts().FindByUserNo(userNo)->kakaoSync, "Y");
+  EXPECT_EQ(Get("/__control/kakao_sync?user_no=" + userNo + "&type=y").status, 400);
+  EXPECT_EQ(Get("/__control/kakao_sync?user_no=999999&type=O").status, 400);
+  EXPECT_EQ(Get("/__control/kakao_event?start=2026-12-01%2000:00:00.000&end=2027-01-31%2000:00:00.000").status, 200);
+  const Reply constants = Get("/asp/upload/api/json/orrinvale_const.json");
+  EXPECT_NE(constants.body.find("2027-01-31 00:00:00.000"), std::string::npos) << constants.body;
+  EXPECT_EQ(Get("/__control/kakao_event?start=2026-12-01").status, 400);
+}
+
 TEST_F(AccountsTest, AccountsAreListedAndClearedOverHttp) {
   const Reply made = Get("/__control/account?email=" + FormFields::Encode("ko+tag@example.kr") + "&pwd=pw&characters=2");
   ASSERT_EQ(made.status, 200) << made.body;

@@ -136,12 +136,18 @@ TEST_F(ActivityCallsTest, ContentIsShapedAsTheAppReadsIt) {
   EXPECT_EQ((*questions)[0].Obj()->GetObject("answer")->GetStr("sound_file"), "sounds/wheat.wav");
 
   JSONObject gap = Data("quendle/gap_fill", "course_id=101&unit_no=3&activity_id=34&lang_code=ko");
-  EXPECT_EQ((*gap.GetArray("sentence"))[0].Obj()->GetStr("text"), "Pip [{cuts}] the wheat.");
+  // Every unit word is a gap; words side by side make one, and a word said twice is marked twice.
+  std::vector<std::string> gapTexts;
+  for (std::size_t i = 0; i < gap.GetArray("sentence")->Length(); ++i)
+    gapTexts.push_back((*gap.GetArray("sentence"))[i].Obj()->GetStr("text"));
+  EXPECT_EQ(gapTexts, (std::vector<std::string>{"Pip [{cuts}] the wheat.", "She takes it to the [{mill}].",
+                                                "The [{mill}] makes [{flour}] and more [{flour}].",
+                                                "Pip [{bakes bread}] in the [{oven}]."}));
   EXPECT_EQ(gap.GetArray("words")->Length(), 6u);
 
   JSONObject words = Data("vexmoor/word_flash", "course_id=101&unit_no=1&activity_id=12&lang_code=ko");
   JSONObject hen = *(*words.GetArray("word_list"))[0].Obj();
-  EXPECT_EQ(hen.GetArray("same_text")->ToString(), R"(["hens"])");
+  EXPECT_EQ(hen.GetArray("same_text")->ToString(), R"(["hen","hens"])") << "its own text first";
   EXPECT_EQ(hen.GetStr("example"), "Pip is a little hen.");
 }
 
@@ -232,7 +238,19 @@ TEST_F(ServedResultsTest, ResultsAreKeptForTheTokensUserAndListed) {
   const devtest::Reply role = Call("/asp/Quendle/SelectSubtypeContents/vxlp", "course_id=101&unit_no=4&lang_code=en", mine);
   EXPECT_EQ(role.code(), 1000) << role.body;
   ASSERT_TRUE(role.data().AsArray());
-  EXPECT_EQ(devtest::Text((*role.data().AsArray())[1].Find("startTime")), "1000");
+  // Roles enter Pip, Cat, Pip, Duck; every line has its own sound, the last one no time range.
+  std::vector<std::string> parts, sounds;
+  for (const engine::json::Value& line : *role.data().AsArray()) {
+    parts.push_back(devtest::Text(line.Find("part")));
+    sounds.push_back(devtest::Text(line.Find("soundFile")));
+  }
+  EXPECT_EQ(parts, (std::vector<std::string>{"Pip", "Cat", "Pip", "Duck", "Cat", "Duck"}));
+  EXPECT_EQ(sounds[1], "sounds/rp4_2.ogg");
+  EXPECT_EQ(devtest::Text((*role.data().AsArray())[1].Find("endTime")), "1200");
+  const engine::json::Value& last = (*role.data().AsArray())[5];
+  EXPECT_EQ(devtest::Text(last.Find("startTime")), devtest::Text(last.Find("endTime")));
+  const std::string portrait = devtest::Text((*role.data().AsArray())[3].Find("partImageName"));
+  EXPECT_NE(portrait.find("/xarrow/quendle/portrait/101/Duck.png"), std::string::npos) << portrait;
 
   ASSERT_EQ(Get("/__control/reset").status, 200);
   EXPECT_EQ(Get("/__control/results").json.Find("results")->AsArray()->Size(), 0u);

@@ -131,6 +131,8 @@ TEST_F(BookContentTest, RoutesNameEveryCoverAndPackageExactly) {
     const std::string cover = BookContent::CoverPath(course);
     expected.push_back(cover.substr(0, cover.find('?')));
     expected.push_back(BookContent::PackagePath(course));
+    for (const auto& unit : course.units)
+      for (const std::string& part : unit.Roles()) expected.push_back(BookContent::PortraitPath(course, part));
   }
   std::sort(paths.begin(), paths.end());
   std::sort(expected.begin(), expected.end());
@@ -163,8 +165,15 @@ TEST_F(ServedBooksTest, PackagesAndCoversAreServed) {
     auto cover = Get(devserver::BookContent::CoverPath(course));
     EXPECT_EQ(cover.status, 200);
     EXPECT_EQ(cover.body.substr(1, 3), "PNG");
+    for (const auto& unit : course.units)
+      for (const std::string& part : unit.Roles()) {
+        auto portrait = Get(devserver::BookContent::PortraitPath(course, part));
+        EXPECT_EQ(portrait.status, 200) << part;
+        EXPECT_EQ(portrait.body.substr(1, 3), "PNG") << part;
+      }
   }
   EXPECT_EQ(Get(std::string(devserver::BookContent::kRoot) + "/book/none.zip").status, 404);
+  EXPECT_EQ(Get(std::string(devserver::BookContent::kRoot) + "/portrait/101/Nobody.png").status, 404);
 }
 
 }  // namespace

@@ -50,13 +50,9 @@ class CommunityTest : public devtest::DevServerTest {
                httplib::Headers headers = {}) {
     headers.emplace("Authorization", "Bearer " + TokenOf(userNo));
     const std::string target = "/asp/Quendle/" + call + "?" + query;
-    // The HTTP library refuses a multipart body without parts, so a call without a picture
-    // carries one text part the board does not read.
+    // A call without a picture has no parts at all, as the app sends it.
     httplib::MultipartFormDataItems items;
-    if (file)
-      items.push_back({"file", *file, "../../picked.png", "image/png"});
-    else
-      items.push_back({"note", "", "", ""});
+    if (file) items.push_back({"file", *file, "../../picked.png", "image/png"});
     return From(Client()->Post(target.c_str(), headers, items));
   }
   Reply Post(const std::string& userNo, const std::string& query, const std::string* file = nullptr,
@@ -95,6 +91,45 @@ TEST_F(CommunityTest, OnlyMembersUseTheBoard) {
     if (c.rfind("XRSESSION=", 0) == 0) cookie = c.substr(0, c.find(';'));
   ASSERT_FALSE(cookie.empty());
   EXPECT_EQ(Call("/asp/Quendle/Profile", "", devtest::ValidToken(), {{"Cookie", cookie}}).code(), 2000);
+}
+
+// A form without fields is a multipart body holding only its close delimiter; anything else
+// that short is no multipart body.
+TEST_F(CommunityTest, APartlessUploadIsAnEmptyForm) {
+  const std::string me = Member("mina@example.com");
+  const std::string b = "q1w2e3";
+  struct Case {
+    const char* label;
+    std::string type;
+    std::string body;
+    int status;
+  };
+  const Case cases[] = {
+      {"close delimiter and line break", "multipart/form-data; boundary=" + b, "--" + b + "--\r\n", 200},
+      {"close delimiter alone", "multipart/form-data; boundary=" + b, "--" + b + "--", 200},
+      {"quoted boundary", "multipart/form-data; boundary=\"" + b + "\"", "\r\n--" + b + "--\r\n", 200},
+      {"another boundary", "multipart/form-data; boundary=" + b, "--zzzzzz--\r\n", 400},
+      {"no close", "multipart/form-data; boundary=" + b, "--" + b + "\r\n", 400},
+      {"empty body", "multipart/form-data; boundary=" + b, "", 400},
+      {"no boundary", "multipart/form-data", "--" + b + "--\r\n", 400},
+  };
+  for (const Case& c : cases) {
+    httplib::Headers headers{{"Authorization", "Bearer " + TokenOf(me)}};
+    Reply r = From(Client()->Post("/asp/Quendle/SetProfile?code=1&profileName=Mina", headers, c.body, c.type.c_str()));
+    EXPECT_EQ(r.status, c.status) << c.label << ": " << r.body;
+    if (c.status == 200) EXPECT_EQ(r.code(), 1000) << c.label << ": " << r.body;
+  }
+  auto seen = server.LastRequest("/asp/Quendle/SetProfile");
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->Header("Content-Type"), "multipart/form-data; boundary=\"" + b + "\"") << "recorded as sent";
+  EXPECT_FALSE(seen->HasHeader("X-Devserver-Held-Content-Type"));
+  EXPECT_EQ(seen->fields.Get("profileName"), "Mina");
+
+  // A real part still arrives as one.
+  const std::string picture = Png(4, 4);
+  Reply withPicture = Upload("SetProfile", "code=3&profileName=Mina", me, &picture);
+  EXPECT_EQ(withPicture.code(), 1000) << withPicture.body;
+  EXPECT_EQ(devtest::Text(withPicture.data().Find("img")).rfind("profile-", 0), 0u) << withPicture.body;
 }
 
 TEST_F(CommunityTest, ListPagesNewestFirstWithNoticesAndTheirPage) {

@@ -59,11 +59,21 @@ TEST(StoreTest, AStoreOfThePreviousVersionIsBroughtUpToDate) {
   ASSERT_GE(schema.size(), 2u);
   std::string userNo;
   {
+    // The rows as the backend of that version wrote them: the accounts code of this one reads and
+    // writes the newest columns.
     Store old(folder.path(), schema.first(schema.size() - 1));
     EXPECT_EQ(old.version(), static_cast<int>(schema.size()) - 1);
-    Accounts accounts;
-    accounts.Attach(old, kIterations);
-    userNo = accounts.AddEmailAccount("old@example.kr", "old-password", 2);
+    const devserver::PasswordHash hash = devserver::PasswordHash::Make("old-password", kIterations);
+    userNo = old.Write([&] {
+      old.Run("INSERT INTO accounts(kind, email, udid, password_salt, password_hash, password_iterations, created) "
+              "VALUES (2, 'old@example.kr', 'old@example.kr', ?1, ?2, ?3, '2026-01-01 10:00:00')",
+              hash.salt, hash.hash, hash.iterations);
+      const std::int64_t no = old.LastInsertId();
+      old.Run("INSERT INTO provider_links(kind, provider_key, user_no) VALUES (2, 'old@example.kr', ?1)", no);
+      for (int i = 0; i < 2; ++i)
+        old.Run("INSERT INTO characters(user_no, nickname, sex, birth_year) VALUES (?1, 'Old', 'M', 2018)", no);
+      return std::to_string(no);
+    });
   }
   Store store(folder.path());
   EXPECT_EQ(store.version(), static_cast<int>(schema.size()));

@@ -91,8 +91,9 @@ TEST_F(BookPageTest, AGuestOpensABookPlaysAnActivityAndFindsItsBestAfterARelaunc
   EXPECT_EQ(UIActiBtnPoolBase::actiBtnPool()->instances(), 5) << "the four returned buttons were lent again";
   EXPECT_EQ(UIBookUnitItem::Current.get(), fourth);
 
-  // An entry whose screen is not there yet: it becomes the page's entry and the last activity,
-  // and nothing is fetched.
+  // An entry without a screen (the page's shadowing screen is taken away): it becomes the page's
+  // entry and the last activity, and nothing is fetched.
+  book->uiShadowing = nullptr;
   UIBtnBookActivity* shadowing = fourth->actiBtnOutList()[0].get();
   ASSERT_TRUE(Tap(shadowing->gameObject()));
   StepFramesReal(5);

@@ -39,6 +39,10 @@ class GuestLobbyTest : public AppBackendTest {
   // An e-mail account signs in from the sign-in page.
   bool SignInAsMember(const std::string& email, const std::string& password) {
     if (!Launch()) return false;
+    return SignInOnLoginPage(email, password);
+  }
+  // From the sign-in choices of a launched app.
+  bool SignInOnLoginPage(const std::string& email, const std::string& password) {
     MarkMainTutorialSeen();
     if (!Tap("UILogin/goBeforeLogin/btnLogin")) return false;
     if (!TypeInto("UILogin/UILoginPage/window/inpId", email) ||

@@ -22,6 +22,11 @@ TEST(FormTextRedactTest, EverySecretFieldLosesItsValue) {
       {"access_token=fb-token&fields=email,id,name", "access_token=&fields=email,id,name"},
       {"refresh_token=r&id_token=i&password=p&new_pwd=n", "refresh_token=&id_token=&password=&new_pwd="},
       {"PWD=upper&Pwd=mixed", "PWD=&Pwd="},
+      {"p_type=8&email=k@x&user_name=Kim&profile_image=http%3A%2F%2Fp&channel_yn=Y&auid=k-1&phone_num=010",
+       "p_type=8&email=&user_name=&profile_image=&channel_yn=Y&auid=&phone_num="},
+      {"p_type=2&email=k@x&p_type_note=8", "p_type=2&email=k@x&p_type_note=8"},
+      {"udid=&auid=kakao-77", "udid=&auid="},
+      {"kakao_auid=kakao-77&service_type=QUENDLE", "kakao_auid=&service_type=QUENDLE"},
       {"a=1&b=2", "a=1&b=2"},
       {"pwd", "pwd"},
       {"", ""},
@@ -44,6 +49,11 @@ TEST(FormTextRedactTest, RepliesLoseTokensAtAnyDepthButKeepTheirResultCode) {
   FormText::RedactJsonForLog(parsed.value);
   EXPECT_EQ(engine::json::Write(parsed.value),
             R"({"result":{"code":0,"data":{"access_token":"","list":[{"refresh_token":"","id":1}]}},"id_token":""})");
+
+  parsed = engine::json::Parse(R"({"result":{"code":0,"data":{"user":{"user_no":"7","kakao_auid":"kakao-77"}}}})");
+  ASSERT_TRUE(parsed.Ok());
+  FormText::RedactJsonForLog(parsed.value);
+  EXPECT_EQ(engine::json::Write(parsed.value), R"({"result":{"code":0,"data":{"user":{"user_no":"7","kakao_auid":""}}}})");
 }
 
 }  // namespace

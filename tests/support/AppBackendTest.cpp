@@ -118,12 +118,13 @@ bool AppBackendTest::Launch(double seconds) {
       seconds);
 }
 
-bool AppBackendTest::Relaunch(double seconds) {
+bool AppBackendTest::Relaunch(double seconds, bool freshPreferences) {
   if (push) push->WaitForChecks();
   engine_->Step(kFrame);
   engine::PlayerPrefs::Save();
   engine_.reset();
   ResetAppState();
+  if (freshPreferences) std::filesystem::remove(prefsFile());
   InstallPreferences();
   engine_ = std::make_unique<engine::Engine>();
   engine_->SetAudio(engine::AudioSystem::CreateVirtual());

@@ -30,8 +30,9 @@ class AppBackendTest : public engine::testing::EngineTest {
   // start-up (the sign-in choices are up, or a re-login has begun).
   bool Launch(double seconds = 10);
   // Ends this run (the preferences are saved, the engine and every object go) and launches again
-  // with a new engine on the same data folder and preference file.
-  bool Relaunch(double seconds = 10);
+  // with a new engine on the same data folder and preference file; with freshPreferences the
+  // file is emptied first, as on a device whose app data was cleared.
+  bool Relaunch(double seconds = 10, bool freshPreferences = false);
 
   // Steps frames with a little real time each, so the backend can answer, until pred holds;
   // false after about `seconds` of real time.

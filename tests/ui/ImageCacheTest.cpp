@@ -25,6 +25,7 @@
 #include "engine/testing/EngineTest.h"
 #include "engine/testing/Files.h"
 #include "engine/web/WebClient.h"
+#include "engine/web/WebRequest.h"
 #include "net/Address.h"
 #include "tests/support/HttpsServer.h"
 
@@ -154,6 +155,25 @@ TEST_F(ImageCacheTest, APictureWithoutAQueryIsFetchedOnceThenReadFromTheCache) {
   EXPECT_EQ(Fetches("/img/cover.png"), 1u);
   ASSERT_TRUE(again->sprite());
   EXPECT_EQ(again->sprite()->texture()->GetPixel32(0, 0), kRed);
+}
+
+// An address from a reply (a portrait, a cover) that names a file of the device, or any scheme but
+// http(s), is not fetched: the picture stays as it was and nothing is cached.
+TEST_F(ImageCacheTest, OnlyWebAddressesAreFetched) {
+  const fs::path local = dataDir() / "secret.png";
+  engine::testing::WriteBytes(local.string(), Png(2, 2, kRed));
+  const std::string fileUrl = engine::WebRequest::FileUrl(local);
+  for (const std::string& uri : std::vector<std::string>{fileUrl, "FILE://" + local.string(), "ftp://127.0.0.1/secret.png", "secret.png"}) {
+    SCOPED_TRACE(uri);
+    engine::Image* image = MakeImage({50, 50});
+    std::optional<bool> loaded;
+    RunToEnd(ImageCache::DownloadImage(uri, image, false, "", true, [&loaded](bool ok) { loaded = ok; }));
+    EXPECT_EQ(loaded, false);
+    EXPECT_FALSE(image->sprite());
+    EXPECT_FALSE(fs::exists(fs::path(cache) / "secret.png"));
+  }
+  Serve("/img/secret.png", Png(2, 2, kRed));
+  EXPECT_EQ(Download("/img/secret.png"), true) << "a web address of the same name is fetched";
 }
 
 TEST_F(ImageCacheTest, ANewQueryFetchesAgainAndReplacesTheFile) {

@@ -171,7 +171,9 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
     int x0, x1;
     unsigned fx;
   };
-  std::vector<Column> columns(static_cast<std::size_t>(r.width));
+  // Kept between calls: a picture drawn again every frame (a scaled video) allocates nothing.
+  static thread_local std::vector<Column> columns;
+  columns.resize(static_cast<std::size_t>(r.width));
   for (int x = r.x; x < r.xMax(); ++x) {
     const float tx = q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx - 0.5f;
     const float f = std::floor(tx);

@@ -59,12 +59,13 @@ std::string ReadAll(const std::filesystem::path& path) {
 }  // namespace
 
 const std::vector<HostedVideo>& VideoHost::Samples() {
-  static const std::vector<HostedVideo> samples = {
+  // Never destroyed: a server thread may still answer a still while the process exits.
+  static const auto* samples = new std::vector<HostedVideo>{
       {100001, 9001, "The Little Red Hen", 5},
       {100002, 9002, "Hello, Sun", 4},
       {100003, 9003, "Counting Stars", 3},
   };
-  return samples;
+  return *samples;
 }
 
 const HostedVideo* VideoHost::FindByContentSeq(int contentSeq) {

@@ -185,27 +185,13 @@ void CanvasRenderer::Diff() {
   }
 }
 
-CanvasRenderer::Cache& CanvasRenderer::UpToDate(const Item& it, Cache& c) {
-  // The layer covers the graphic's part of the screen, so moving within it reuses it.
-  const PixelRect needed = c.geometry.bounds().Intersect(screen_.Offset(-it.ox, -it.oy));
-  if (!c.layerValid || c.layerGeometryVersion != c.geometryVersion || c.layerTextureRevision != it.textureRevision ||
-      !c.layer.region().Contains(needed)) {
-    c.geometry.Rasterize(it.texture, needed, c.layer);
-    c.layerValid = true;
-    c.layerGeometryVersion = c.geometryVersion;
-    c.layerTextureRevision = it.textureRevision;
-    ++stats_.layerBuilds;
-  }
-  return c;
-}
-
 bool CanvasRenderer::Hides(const Item& item, Cache& cache, const PixelRect& area) {
   if (item.alpha != 255 || !item.visible.Contains(area)) return false;
   const RasterGeometry::Quad* q = item.texture ? cache.geometry.SingleBlit() : nullptr;
   if (!q) {
     // Only graphics that contain the area are asked, from the top down to the first that hides
     // it: each of them is drawn there, so its layer is wanted anyway.
-    const RasterLayer& layer = UpToDate(item, cache).layer;
+    const RasterLayer& layer = LayerOf(item).layer;
     return layer.opaque() && layer.region().Offset(item.ox, item.oy).Contains(area);
   }
   if (cache.opaqueRevision != item.textureRevision) {
@@ -266,6 +252,21 @@ void CanvasRenderer::Evict() {
   }
 }
 
+CanvasRenderer::Cache& CanvasRenderer::LayerOf(const Item& it) {
+  Cache& c = caches_[it.id];
+  // The layer covers the graphic's part of the screen, so moving within it reuses it.
+  const PixelRect needed = c.geometry.bounds().Intersect(screen_.Offset(-it.ox, -it.oy));
+  if (!c.layerValid || c.layerGeometryVersion != c.geometryVersion || c.layerTextureRevision != it.textureRevision ||
+      !c.layer.region().Contains(needed)) {
+    c.geometry.Rasterize(it.texture, needed, c.layer);
+    c.layerValid = true;
+    c.layerGeometryVersion = c.geometryVersion;
+    c.layerTextureRevision = it.textureRevision;
+    ++stats_.layerBuilds;
+  }
+  return c;
+}
+
 const std::vector<PixelRect>& CanvasRenderer::Render(Framebuffer& fb) {
   ++stats_.frames;
   ++frame_;
@@ -315,7 +316,7 @@ const std::vector<PixelRect>& CanvasRenderer::Render(Framebuffer& fb) {
           stats_.pixelsComposited += CompositeBlit(fb, it, *q, Hides(it, kept, it.visible), area);
           continue;
         }
-        if (!c) c = &UpToDate(it, kept);
+        if (!c) c = &LayerOf(it);
         stats_.pixelsComposited += c->layer.CompositeOnto(fb, it.ox, it.oy, area, it.alpha);
       }
     }

@@ -97,11 +97,11 @@ class CanvasRenderer {
 
   bool Collect(int height);
   Cache& Prepare(Item& item, const PixelRect& screen);
+  // The item's kept pixels, drawn again when its look changed since they were drawn.
+  Cache& LayerOf(const Item& it);
   void Diff();
   void AddDamage(PixelRect r);
   void Evict();
-  // The item's layer drawn again when it is out of date.
-  Cache& UpToDate(const Item& item, Cache& cache);
   // Whether the item hides everything below it inside area.
   bool Hides(const Item& item, Cache& cache, const PixelRect& area);
   // Copies a texture shown pixel for pixel into the framebuffer, blending where it is not opaque.

@@ -118,6 +118,7 @@ class BookVideoTest : public apptest::GuestLobbyTest {
 
 TEST_F(BookVideoTest, OneVideoPlaysAtOncePausesAndReportsTheSecondsWatched) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   UIBookUnitItem* row = OpenFourthUnit();
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(Tap(row->actiBtnOutList()[kStoryEntry]->gameObject()));
@@ -250,6 +251,7 @@ TEST_F(BookVideoTest, TheResolutionAndSpeedChoicesReloadInPlaceAndStretchTheClip
 
 TEST_F(BookVideoTest, LeavingMidwayAsksToContinueNextTimeAndTheStopPointCountsOnlyWhenResumed) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   UIBookUnitItem* row = OpenFourthUnit();
   ASSERT_NE(row, nullptr);
 
@@ -291,6 +293,7 @@ TEST_F(BookVideoTest, LeavingMidwayAsksToContinueNextTimeAndTheStopPointCountsOn
 
 TEST_F(BookVideoTest, TwoVideosAreListedWithTheHostsStillsAndANeverPlayedOneEndsWithoutTheResultScreen) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   UIBookUnitItem* row = OpenFourthUnit();
   ASSERT_NE(row, nullptr);
 

@@ -294,6 +294,36 @@ TEST_F(CanvasRendererTest, APictureTurnedAboutYNarrowsVanishesEdgeOnAndShowsMirr
   for (int dx : {-1, 0, 1}) EXPECT_TRUE(IsBackground(at(dx))) << dx;
 }
 
+// A picture stretched upright blends its texel rows in order from top to bottom, and the other
+// way round when it is turned over about its horizontal axis.
+TEST_F(CanvasRendererTest, AStretchedPictureBlendsItsRowsInOrder) {
+  // Rows red, black, green, white, top first.
+  const Color32 rows[] = {kRed, {0, 0, 0, 255}, kGreen, kWhite};
+  auto* tall = MakeRect("Tall", canvasObject(), {900, 100}, {64, 400})->AddComponent<Image>();
+  tall->SetSprite(Sprite::FromTexture(testing::MakeTexture(4, 4, [&](int, int y) { return rows[y]; })));
+  RectTransform* rt = Rt(tall->gameObject());
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({932, 300});
+  Canvas::ForceUpdateCanvases();
+  const Rect r = rt->worldRect();
+  // Framebuffer rows go down from the top; texel row k is centred at 50 + 100 k.
+  auto at = [&](int fromTop) { return PixelAt(fb_, static_cast<int>(r.center().x), static_cast<int>(r.yMax()) - 1 - fromTop); };
+  for (const float turn : {0.0f, 180.0f}) {
+    rt->SetLocalEulerAngles({turn, 0, 0});
+    renderer_.Render(fb_);
+    for (int k = 0; k < 4; ++k) {
+      const int texelRow = turn == 0 ? k : 3 - k;
+      EXPECT_TRUE(testing::Close(at(50 + 100 * k), rows[texelRow])) << "row " << k << " turned " << turn;
+    }
+    // Halfway between the second and third rows: black and green in equal parts.
+    const Color32 mid = at(200);
+    EXPECT_NEAR(mid.g, 128, 8) << turn;
+    EXPECT_NEAR(mid.r, 0, 4) << turn;
+    const Framebuffer full = FreshFrame();
+    EXPECT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0);
+  }
+}
+
 TEST_F(CanvasRendererTest, UnderlinedTextDrawsABarBelowTheBaselineInItsColour) {
   // Spaces have no glyphs: whatever shows is the bar.
   Text* bar = MakeLabel("Bar", {750, 600}, "<u><color=#00ff00>          </color></u>");
@@ -432,6 +462,37 @@ TEST_F(CanvasRendererTest, APictureAtItsOwnSizeIsItsTexelsAndHidesOnlyWhereOpaqu
     EXPECT_TRUE(testing::Close(PixelAt(fb_, 655, 325), kRed)) << s.name << ": what lies above still shows";
     const Framebuffer full = FreshFrame();
     ASSERT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0) << s.name;
+  }
+}
+
+// A screen over the whole window hides what is under it: a change there composites only the
+// screen itself while it is opaque, and shows through once it is not.
+TEST_F(CanvasRendererTest, WhatAnOpaqueScreenCoversIsNotCompositedUnderIt) {
+  auto* cover = MakeStretched("Cover", canvasObject(), false)->AddComponent<Image>();
+  cover->SetColor(kGrey.ToColor());
+  renderer_.Render(fb_);
+  struct Case {
+    const char* name;
+    float coverAlpha;
+  };
+  const Case cases[] = {{"opaque", 1.0f}, {"see-through", 0.6f}, {"opaque again", 1.0f}};
+  float x = 60;
+  for (const Case& c : cases) {
+    cover->SetColor({kGrey.ToColor().r, kGrey.ToColor().g, kGrey.ToColor().b, c.coverAlpha});
+    renderer_.Render(fb_);
+    const auto before = renderer_.stats().pixelsComposited;
+    x += 7;
+    Rt(picture_->gameObject())->SetAnchoredPosition({x, 380});
+    const auto& damage = renderer_.Render(fb_);
+    std::int64_t damaged = 0;
+    for (const PixelRect& d : damage) damaged += d.area();
+    ASSERT_GT(damaged, 0) << c.name;
+    if (c.coverAlpha == 1.0f)
+      EXPECT_EQ(renderer_.stats().pixelsComposited - before, static_cast<std::uint64_t>(damaged)) << c.name;
+    else
+      EXPECT_GT(renderer_.stats().pixelsComposited - before, static_cast<std::uint64_t>(damaged)) << c.name;
+    const Framebuffer full = FreshFrame();
+    ASSERT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0) << c.name;
   }
 }
 

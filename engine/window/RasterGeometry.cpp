@@ -178,7 +178,9 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
     int x0, x1;
     unsigned fx;
   };
-  std::vector<Column> columns(static_cast<std::size_t>(r.width));
+  // Kept between calls: a picture drawn again every frame (a scaled video) allocates nothing.
+  static thread_local std::vector<Column> columns;
+  columns.resize(static_cast<std::size_t>(r.width));
   for (int x = r.x; x < r.xMax(); ++x) {
     const float tx = q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx - 0.5f;
     const float f = std::floor(tx);
@@ -191,7 +193,9 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
     int texelRow = -1;
     std::vector<std::uint32_t> pixels;
   };
-  FilteredRow kept[2];
+  // Their room is kept between calls, as the columns' is; what they held is not.
+  static thread_local FilteredRow kept[2];
+  for (FilteredRow& k : kept) k.texelRow = -1;
   // The row's filtered texels; a row kept for keepRow stays kept.
   auto filtered = [&](int texelRow, int keepRow) -> const std::vector<std::uint32_t>& {
     for (FilteredRow& k : kept)
@@ -412,6 +416,13 @@ void RasterGeometry::AddTriangle(const UIVertex& a, const UIVertex& b, const UIV
   order_.emplace_back(false, static_cast<std::uint32_t>(triangles_.size()));
   triangles_.push_back(t);
   bounds_ = bounds_.Union(covered);
+}
+
+const RasterGeometry::Quad* RasterGeometry::SingleBlit() const {
+  if (quads_.size() != 1 || !triangles_.empty()) return nullptr;
+  const Quad& q = quads_[0];
+  const bool white = q.tint[0] == 255 && q.tint[1] == 255 && q.tint[2] == 255 && q.tint[3] == 255;
+  return q.blit && white ? &q : nullptr;
 }
 
 void RasterGeometry::Rasterize(const Texture2D* texture, const PixelRect& region, RasterLayer& layer) const {

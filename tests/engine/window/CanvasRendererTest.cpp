@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -417,6 +418,48 @@ TEST_F(CanvasRendererTest, DrawingOnlyWhatChangedMatchesAFullDrawing) {
   for (const Step& s : steps) {
     s.change();
     renderer_.Render(fb_);
+    const Framebuffer full = FreshFrame();
+    ASSERT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0) << s.name;
+  }
+}
+
+// A picture shown pixel for pixel (a video frame) is copied from its texture; where it is opaque
+// it hides what lies below, elsewhere it blends over it, and what lies above it still shows.
+TEST_F(CanvasRendererTest, APictureAtItsOwnSizeIsItsTexelsAndHidesOnlyWhereOpaque) {
+  constexpr int kW = 200, kH = 100;
+  const Vector2 at{600, 300};
+  auto texture = testing::MakeTexture(kW, kH, [](int x, int y) { return Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, 255}; });
+  auto* video = MakeRect("Video", canvasObject(), at, {kW, kH})->AddComponent<RawImage>();
+  video->SetTexture(texture);
+  auto* above = MakeRect("Above", canvasObject(), {650, 320}, {20, 20})->AddComponent<Image>();
+  above->SetColor(kRed.ToColor());
+  // The screen pixel of texel (x, y), rows counted from the top.
+  const auto shown = [&](int x, int y) { return PixelAt(fb_, static_cast<int>(at.x) + x, static_cast<int>(at.y) + kH - 1 - y); };
+  const auto over = [](Color32 s, float a, Color32 d) {
+    const auto mix = [&](std::uint8_t sc, std::uint8_t dc) { return static_cast<std::uint8_t>(std::lround(sc * a + dc * (1 - a))); };
+    return Color32{mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), 255};
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int x, y;  // a texel to look at
+    std::function<Color32()> expected;
+  };
+  const Step steps[] = {
+      {"opaque", [] {}, 150, 10, [] { return Color32{150, 10, 90, 255}; }},
+      {"new frame", [&] { texture->SetPixel32(150, 10, {7, 8, 9, 255}); }, 150, 10, [] { return Color32{7, 8, 9, 255}; }},
+      {"a see-through texel", [&] { texture->SetPixel32(20, 30, {255, 255, 255, 128}); }, 20, 30,
+       [&] { return over(kWhite, 128 / 255.0f, kBackground); }},
+      {"opaque again", [&] { texture->SetPixel32(20, 30, {1, 2, 3, 255}); }, 20, 30, [] { return Color32{1, 2, 3, 255}; }},
+      {"faded", [&] { video->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f); }, 100, 50,
+       [&] { return over({100, 50, 90, 255}, 0.5f, kBackground); }},
+  };
+  renderer_.Render(fb_);
+  for (const Step& s : steps) {
+    s.change();
+    renderer_.Render(fb_);
+    EXPECT_TRUE(testing::Close(shown(s.x, s.y), s.expected(), 2)) << s.name;
+    EXPECT_TRUE(testing::Close(PixelAt(fb_, 655, 325), kRed)) << s.name << ": what lies above still shows";
     const Framebuffer full = FreshFrame();
     ASSERT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0) << s.name;
   }

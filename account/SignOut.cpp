@@ -17,6 +17,8 @@ bool SignedIn() {
   return model && model->userInfo();
 }
 
+bool HasCharacter() { return SignedIn() && Model::instance()->curAvatar(); }
+
 engine::Routine SignOutWithBackend() {
   GSConn* conn = GSConn::instance();
   if (!conn) co_return;

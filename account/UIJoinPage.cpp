@@ -9,7 +9,6 @@
 #include "app/LoginType.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
-#include "engine/device/Application.h"
 #include "engine/gui/Input.h"
 #include "engine/gui/Utf8.h"
 #include "net/Ask.h"
@@ -266,9 +265,9 @@ bool UIJoinPage::CheckStep02() {
                                 tglMarketing && tglMarketing->isOn(), _agreeJson);
 }
 
-void UIJoinPage::OnButton_btnUseTerms() { engine::Application::OpenURL(Address::termsPlayUri); }
-void UIJoinPage::OnButton_btnPersonalTerms() { engine::Application::OpenURL(Address::termsPrivacyUri); }
-void UIJoinPage::OnButton_btnMarketing() { engine::Application::OpenURL(Address::termsMarketingUri); }
+void UIJoinPage::OnButton_btnUseTerms() { Utils::OpenWebPage(Address::termsPlayUri); }
+void UIJoinPage::OnButton_btnPersonalTerms() { Utils::OpenWebPage(Address::termsPrivacyUri); }
+void UIJoinPage::OnButton_btnMarketing() { Utils::OpenWebPage(Address::termsMarketingUri); }
 
 void UIJoinPage::OnToggle_tglAllAgree(bool on) {
   UITerms::ApplyAllAgree(on, tglUse.get(), tglPrivate.get(), tglMarketing.get());

@@ -151,11 +151,11 @@ engine::Routine UIRegister::WaitLogout(std::string uid, std::string email, Login
   co_await OnCS_Logout(false);
   const bool signedOut = !SignedIn();
   co_await OnCS_snsLogin(type, std::move(uid), std::move(email));
-  // Signed out with no account to sign in to (a failed sign-in; terms still to be agreed is
-  // not a failure): the login scene takes over.
+  // Signed out with nothing to play with (a failed sign-in or character list; terms still to be
+  // agreed is not a failure): the login scene takes over.
   const bool termsOpen = uiTerms && uiTerms->gameObject()->activeSelf();
-  if (signedOut && !SignedIn() && !termsOpen)
-    if (UILobby* lobby = uiLobby()) lobby->MoveToLogin();
+  if (signedOut && !HasCharacter() && !termsOpen)
+    if (UILobby* lobby = uiLobby()) lobby->EndFailedReLogin();
 }
 
 engine::Routine UIRegister::OnCS_Logout(bool moveToLogin) {
@@ -215,8 +215,8 @@ engine::Routine UIRegister::OnCS_SNSRegister(std::string email, std::string udid
   co_await waiter->WaitForPacket();
   // An error reply ends here too: signing in again would only meet the terms once more.
   if (!waiter->isError()) co_await OnCS_snsLogin(type, std::move(udid), std::move(email));
-  if (!SignedIn())
-    if (UILobby* lobby = uiLobby()) lobby->MoveToLogin();
+  if (!HasCharacter())
+    if (UILobby* lobby = uiLobby()) lobby->EndFailedReLogin();
 }
 
 engine::Routine UIRegister::OnCS_GetCharList() {

@@ -12,8 +12,6 @@
 #include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "app/Version.h"
-#include "engine/device/Application.h"
-#include "engine/runtime/Debug.h"
 #include "lobby/UILobby.h"
 #include "net/GSConn.h"
 #include "net/PacketWaiter.h"
@@ -21,6 +19,7 @@
 #include "net/packets/UserInfo.h"
 #include "platform/PushService.h"
 #include "ui/Lt.h"
+#include "ui/Utils.h"
 
 namespace {
 
@@ -160,12 +159,8 @@ void UISetting::OnButton_btnClassConn() {
 }
 
 void UISetting::OnButton_btnChannelKakao() {
-  const std::string url = Settings::Get("kakao.channelUrl");
   // Only a web page is opened from a setting.
-  if (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0)
-    engine::Application::OpenURL(url);
-  else
-    engine::Debug::LogWarning("The Kakao channel page is not a web address; nothing is opened");
+  Utils::OpenWebPage(Settings::Get("kakao.channelUrl"));
 }
 
 void UISetting::SetStateKakaoSync(KakaoSyncType type) {

@@ -4,11 +4,11 @@
 
 #include "account/ButtonBinding.h"
 #include "app/HardCode.h"
-#include "engine/device/Application.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
 #include "engine/runtime/Debug.h"
 #include "net/Address.h"
+#include "ui/Utils.h"
 
 namespace {
 
@@ -102,9 +102,9 @@ void UITerms::OnButton_btnAgree() {
   Close();
 }
 
-void UITerms::OnButton_btnUseTerms() { engine::Application::OpenURL(Address::termsPlayUri); }
-void UITerms::OnButton_btnPersonalTerms() { engine::Application::OpenURL(Address::termsPrivacyUri); }
-void UITerms::OnButton_btnMarketing() { engine::Application::OpenURL(Address::termsMarketingUri); }
+void UITerms::OnButton_btnUseTerms() { Utils::OpenWebPage(Address::termsPlayUri); }
+void UITerms::OnButton_btnPersonalTerms() { Utils::OpenWebPage(Address::termsPrivacyUri); }
+void UITerms::OnButton_btnMarketing() { Utils::OpenWebPage(Address::termsMarketingUri); }
 void UITerms::OnButton_btnClose() { Close(); }
 
 void UITerms::OnToggle_tglAllAgree(bool on) {

@@ -20,6 +20,8 @@
 #include "app/ShellComponents.h"
 #include "app/SoundManager.h"
 #include "book/activities/UIActiWordPopup.h"
+#include "book/activities/UIBookAudio.h"
+#include "book/activities/UIPictureNarration.h"
 #include "book/speech/TarvelSTT.h"
 #include "book/speech/UIRecorder.h"
 #include "book/activities/UIWordCheck.h"
@@ -202,6 +204,9 @@ void RegisterAppComponents() {
     ComponentRegistry::Register<UIBookIntro>();
     ComponentRegistry::Register<UIGapFil>();
     ComponentRegistry::Register<UIShadowing>();
+    // The sentence cards.
+    ComponentRegistry::Register<UIPictureNarration>();
+    ComponentRegistry::Register<UIBookAudio>();
     // Developer and leftover pieces.
     ComponentRegistry::Register<ServerSelector>();
     ComponentRegistry::Register<IOSManager>();

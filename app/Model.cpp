@@ -35,6 +35,7 @@
 #include "net/PacketWaiter.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/UserInfo.h"
+#include "platform/PushService.h"
 #include "ui/Alert.h"
 #include "ui/CountryObject.h"
 #include "ui/ImageCache.h"
@@ -119,6 +120,8 @@ void Model::Create() {
   AT::Bind(this, _mobileManager.get());
 
   _saveData = std::make_unique<SaveData>();
+  // The push switch of the settings holds across starts.
+  platform::PushService::Instance().SetTokenRegistrationOnInitEnabled(_saveData->isPushOn);
 
   engine::GameObject* conn = engine::GameObject::Create("GSConn", gameObject());
   _gsconn = conn->AddComponent<GSConn>();

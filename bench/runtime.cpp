@@ -1,26 +1,8 @@
 // One frame over a populated scene, and what a resumed routine allocates.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/AllocationCount.h"
 #include "engine/runtime/Runtime.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -74,9 +56,9 @@ void BM_AllocationsPerResumedRoutine(benchmark::State& state) {
   long before = 0, after = 0, resumesBefore = 0, resumesAfter = 0;
   for (auto _ : state) {
     for (auto* w : world.waiters) resumesBefore += w->resumes;
-    before = allocations.load();
+    before = benchalloc::allocations.load();
     world.engine.Step(1.0 / 60);
-    after = allocations.load();
+    after = benchalloc::allocations.load();
     for (auto* w : world.waiters) resumesAfter += w->resumes;
   }
   long resumed = resumesAfter - resumesBefore;

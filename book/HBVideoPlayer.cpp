@@ -45,14 +45,16 @@ void HBVimeoPlayer::DeclareFields(engine::FieldList<HBVimeoPlayer>& f) {
   f.Ref("goController", &HBVimeoPlayer::goController);
   f.Ref("imgVideo", &HBVimeoPlayer::imgVideo);
   f.Ref("btnClose", &HBVimeoPlayer::btnClose);
+  f.Ref("tglResolutions", &HBVimeoPlayer::tglResolutions);
+  f.Ref("tglSpeeds", &HBVimeoPlayer::tglSpeeds);
 }
 
 void HBVimeoPlayer::Awake() {
   if (apiBase.empty()) apiBase = Settings::Get("host.video.api");
   BindToggle(tglPlay, this, &HBVimeoPlayer::OnToggle_tglPlay);
   BindToggle(tglMute, this, &HBVimeoPlayer::OnToggle_tglMute);
-  BindToggle(tglResolution, this, &HBVimeoPlayer::OnToggle_tglResolution);
-  BindToggle(tglSpeed, this, &HBVimeoPlayer::OnToggle_tglSpeed);
+  for (const auto& choice : tglResolutions) BindToggle(choice, this, &HBVimeoPlayer::OnToggle_tglResolution);
+  for (const auto& choice : tglSpeeds) BindToggle(choice, this, &HBVimeoPlayer::OnToggle_tglSpeed);
   BindButton(btnClose, this, &HBVimeoPlayer::OnButton_btnClose);
 }
 
@@ -114,35 +116,41 @@ void HBVimeoPlayer::OnToggle_tglMute(bool isOn) {
 
 void HBVimeoPlayer::OnToggle_tglResolution(bool isOn) {
   if (!isOn) return;
-  UICToggle* pressed = UICToggle::current ? UICToggle::current : tglResolution.get();
-  const int value = pressed ? pressed->toggleValue : selectedResolution;
+  // The choice pressed names the height; a change from code names none.
+  UICToggle* pressed = UICToggle::current;
+  if (!pressed) return;
+  const int value = pressed->toggleValue;
   Pause();
   ShowLoading(true);
   selectedResolution = value;
-  if (tglResolution) {
-    tglResolution->SetText(TextFormat::Format("{0}p", {std::to_string(value)}));
-    tglResolution->SetIsOnWithoutNotify(false);
-  }
+  if (tglResolution) tglResolution->SetText(TextFormat::Format("{0}p", {std::to_string(value)}));
+  Chosen(pressed, tglResolution.get());
   StartRoutine(ChangeResolution(GetProgress()));
 }
 
 engine::Routine HBVimeoPlayer::ChangeResolution(float progress) {
   co_await PlayVideoThroughController();
   platform::VideoHostController* c = Controller();
-  co_await engine::Until([c] { return c->videoPlayer()->isPrepared(); });
+  // Without a frame's wait when it is ready already: the place is taken back at once.
+  if (!c->videoPlayer()->isPrepared()) co_await engine::Until([c] { return c->videoPlayer()->isPrepared(); });
   Seek(progress);
   ShowLoading(false);
 }
 
 void HBVimeoPlayer::OnToggle_tglSpeed(bool isOn) {
   if (!isOn) return;
-  UICToggle* pressed = UICToggle::current ? UICToggle::current : tglSpeed.get();
-  const float speed = static_cast<float>(pressed ? pressed->toggleValue : 2) * 0.25f + 0.5f;
-  if (tglSpeed) {
-    tglSpeed->SetText(TextFormat::Format("{0}x", {SpeedText(speed)}));
-    tglSpeed->SetIsOnWithoutNotify(false);
-  }
+  UICToggle* pressed = UICToggle::current;
+  if (!pressed) return;
+  const float speed = static_cast<float>(pressed->toggleValue) * 0.25f + 0.5f;
+  if (tglSpeed) tglSpeed->SetText(TextFormat::Format("{0}x", {SpeedText(speed)}));
+  Chosen(pressed, tglSpeed.get());
   if (platform::VideoHostController* c = Controller()) c->videoPlayer()->SetPlaybackSpeed(speed);
+}
+
+void HBVimeoPlayer::Chosen(UICToggle* pressed, UICToggle* menu) {
+  if (pressed) pressed->SetIsOnWithoutNotify(false);
+  // With its notice, so that its list of choices goes.
+  if (menu) menu->SetIsOn(false);
 }
 
 void HBVimeoPlayer::VideoEnd() { OnVideoEnd.Invoke(); }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "book/VideoData.h"
 #include "book/VideoLoading.h"
@@ -36,6 +37,10 @@ class HBVimeoPlayer : public platform::VideoHostPlayer {
   engine::Ref<UICToggle> tglSpeed;
   engine::Ref<UICToggle> tglPlay;
   engine::Ref<UICToggle> tglMute;
+  // The choices that tglResolution and tglSpeed open; each one's toggleValue is a height, or a
+  // speed step from 0 (0.5x) to 4 (1.5x).
+  std::vector<engine::Ref<UICToggle>> tglResolutions;
+  std::vector<engine::Ref<UICToggle>> tglSpeeds;
   engine::Ref<VideoLoading> videoLoading;
   engine::Ref<engine::GameObject> goController;
   engine::Ref<engine::RawImage> imgVideo;
@@ -68,6 +73,8 @@ class HBVimeoPlayer : public platform::VideoHostPlayer {
  private:
   void VideoEnd();
   engine::Routine ChangeResolution(float progress);
+  // The pressed choice goes off again, ready for the next press, and its menu closes.
+  static void Chosen(UICToggle* pressed, UICToggle* menu);
   void ShowLoading(bool show);
 
   float _hideContollerTime = 0;

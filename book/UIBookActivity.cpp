@@ -110,7 +110,7 @@ void UIBookActivity::SetPageCount(int maxPage) {
 bool UIBookActivity::CloseWhenEmpty(bool empty) {
   if (!empty) return false;
   engine::Debug::LogWarning("Activity " + NCore::EnumToString(type()) + ": the content is empty");
-  Alert::Show(Lt::text("NOTICE"), "There is nothing to play in this activity yet.");
+  Alert::Show(Lt::text("NOTICE"), Lt::text("ACTIVITY_EMPTY"));
   Close();
   return true;
 }
@@ -297,6 +297,12 @@ void UIBookActivity::OnComplete_ShowActiInfo() {
 }
 
 void UIBookActivity::Close() {
+  // A screen that closes by itself (its content was empty) takes its help with it, so that no
+  // help stays listed over nothing and no banner follows it.
+  if (TutorialPager* pager = uiTutorial.get(); pager && pager->gameObject()->activeSelf()) {
+    pager->OnTutorialClose.Remove(this, &UIBookActivity::OnButton_btnInfo);
+    pager->Close();
+  }
   _infoIn.Kill();
   _infoOut.Kill();
   if (engine::Image* info = goInfo.get()) {

@@ -526,9 +526,11 @@ CallReply Accounts::Withdraw(const CallRequest& request) {
     std::optional<Account> caller = CallerLocked(request, std::string());
     if (!caller) return Error(codes::V2_UNAUTHOIZED, "not signed in");
     if (caller->userNo != userId) return Error(codes::V2_UNAUTHOIZED, "only the caller's own account can be withdrawn");
-    // Its sessions, characters and provider links go with it.
-    db.Run("DELETE FROM accounts WHERE user_no = ?1", UserNumber(caller->userNo).value_or(0));
+    // Its sessions, characters and provider links go with it; its board profile too.
+    const std::int64_t userNo = UserNumber(caller->userNo).value_or(0);
+    db.Run("DELETE FROM accounts WHERE user_no = ?1", userNo);
     if (db.Changes() == 0) return Error(codes::V2_USER_NOT_FOUND, "no such user");
+    db.Run("DELETE FROM board_profiles WHERE user_no = ?1", userNo);
     return Envelope(codes::V2_SUCCESS).Data(Value::NewObject()).Reply();
   });
 }

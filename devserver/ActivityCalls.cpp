@@ -407,16 +407,15 @@ CallReply ActivityCalls::Content(const CallRequest& request) const {
   // comes from the watching logs and the results.
   const std::string user = request.fields.Get("user_id");
   Value videos = Value::NewArray();
-  for (const HostedVideo* hosted : VideosOf(activity->type)) {
-    const std::string videoId = std::to_string(hosted->videoId);
-    const VideoWatch watch = store_ && !user.empty() ? VideoWatch::Read(*store_, user, hosted->contentSeq) : VideoWatch{};
+  for (const VideoRow& row : RowsOf(*entry->course, *entry->unit, *activity, request.origin)) {
+    const VideoWatch watch = store_ && !user.empty() ? VideoWatch::Read(*store_, user, row.contentSeq) : VideoWatch{};
     Value v = Value::NewObject();
-    v.Set("content_seq", Num(hosted->contentSeq));
-    v.Set("video_id", Str(videoId));
+    v.Set("content_seq", Num(row.contentSeq));
+    v.Set("video_id", Str(row.videoId));
     v.Set("activity_id", Num(activity->id));
-    v.Set("content_type", Num(0));
-    v.Set("videoUrl", Str(request.origin + std::string(VideoHost::kApiPrefix) + "videos/" + videoId));
-    v.Set("content_length", Num(VideoLength(*hosted)));
+    v.Set("content_type", Num(row.contentType));
+    v.Set("videoUrl", Str(row.url));
+    v.Set("content_length", Num(row.length));
     v.Set("play_time", Num(watch.playTime));
     v.Set("play_length", Num(watch.playLength));
     v.Set("mod_date", Str(entry->course->resDate));
@@ -461,6 +460,24 @@ std::vector<const HostedVideo*> ActivityCalls::VideosOf(std::string_view activit
   const auto& samples = VideoHost::Samples();
   if (activityType == "VXUV") return {&samples[1], &samples[2]};
   return {&samples[0]};
+}
+
+const ActivityCalls::WebVideo& ActivityCalls::WebSample() {
+  static const WebVideo sample{103, 2, 9101, 95, "youku/9101.html"};
+  return sample;
+}
+
+std::vector<ActivityCalls::VideoRow> ActivityCalls::RowsOf(const SampleCourse& course, const SampleUnit& unit,
+                                                           const SampleActivity& activity, const std::string& origin) {
+  const WebVideo& web = WebSample();
+  if (course.courseId == web.courseId && unit.unitId == web.unitId && activity.type == "VXPB")
+    return {{web.contentSeq, "", 4, origin + "/web/" + web.page, web.seconds}};
+  std::vector<VideoRow> rows;
+  for (const HostedVideo* hosted : VideosOf(activity.type)) {
+    const std::string id = std::to_string(hosted->videoId);
+    rows.push_back({hosted->contentSeq, id, 0, origin + std::string(VideoHost::kApiPrefix) + "videos/" + id, VideoLength(*hosted)});
+  }
+  return rows;
 }
 
 CallReply ActivityCalls::SaveResult(const CallRequest& request) {
@@ -510,10 +527,10 @@ CallReply ActivityCalls::SaveResult(const CallRequest& request) {
     if (std::find(videoTypes.begin(), videoTypes.end(), type) != videoTypes.end()) {
       // A single video left before its end is where the next visit offers to go on; any other
       // result starts the next visit from the beginning.
-      const auto shown = VideosOf(type);
-      for (const HostedVideo* v : shown) {
-        const bool stopped = shown.size() == 1 && result.score < VideoLength(*v);
-        VideoWatch::SetPlayLength(*store_, user, v->contentSeq, stopped ? result.score : 0);
+      const auto shown = RowsOf(*entry->course, *entry->unit, *activity, {});
+      for (const VideoRow& v : shown) {
+        const bool stopped = shown.size() == 1 && result.score < v.length;
+        VideoWatch::SetPlayLength(*store_, user, v.contentSeq, stopped ? result.score : 0);
       }
     }
   }

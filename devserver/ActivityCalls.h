@@ -34,6 +34,25 @@ class ActivityCalls {
   // The hosted videos an entry of that type shows: two for the lecture entry, else one.
   static std::vector<const HostedVideo*> VideosOf(std::string_view activityType);
 
+  // A video of another service that plays on its web page, outside the app ("YOUKU").
+  struct WebVideo {
+    int courseId = 0, unitId = 0;  // the story video entry of that unit shows it
+    int contentSeq = 0;
+    int seconds = 0;
+    std::string page;  // under the backend's "/web/"
+  };
+  static const WebVideo& WebSample();
+  // One row of a video list, of either kind.
+  struct VideoRow {
+    int contentSeq = 0;
+    std::string videoId;
+    int contentType = 0;  // 0 hosted (VIMEO), 4 YOUKU
+    std::string url;
+    int length = 0;
+  };
+  static std::vector<VideoRow> RowsOf(const SampleCourse& course, const SampleUnit& unit, const SampleActivity& activity,
+                                      const std::string& origin);
+
   // The calls this answers, as paths under their host.
   static const std::vector<std::string>& MainCalls();
   static const std::vector<std::string>& SecondCalls();

@@ -296,8 +296,9 @@ std::vector<SampleCourse> BookContent::SampleCourses() {
        {80, 170, 100},
        {ShortUnit(1, "The Old Map", {"Mia finds a map.", "It shows a garden.", "Where is it?"},
                   {Word("map", "지도"), Word("garden", "정원"), Word("find", "찾다", {"finds"})}),
-        ShortUnit(2, "Seeds and Rain", {"Mia plants the seeds.", "The rain comes down.", "Flowers grow everywhere."},
-                  {Word("seed", "씨앗", {"seeds"}), Word("rain", "비"), Word("flower", "꽃", {"flowers"})})}},
+        Unit(2, "Seeds and Rain", {"Mia plants the seeds.", "The rain comes down.", "Flowers grow everywhere."},
+             {Word("seed", "씨앗", {"seeds"}), Word("rain", "비"), Word("flower", "꽃", {"flowers"})},
+             {{"VXITR", "Intro Listening"}, {"VXWF", "Word Flash"}, {"VXWSM", "Word Match"}, {"VXPB", "Garden Video"}})}},
   };
 }
 

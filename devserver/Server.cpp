@@ -184,6 +184,7 @@ struct Server::Answer {
   bool reset = false;  // close the connection instead
   std::optional<std::filesystem::path> file;
   std::optional<std::uint64_t> cutAt;  // only the first bytes of the file
+  std::uint64_t bytesPerSecond = 0;    // a slow line: the file trickles out (0: at once)
 
   static Answer Text(int status, std::string body) {
     Answer a;
@@ -369,6 +370,17 @@ std::string Server::Url(std::string_view path) const { return origin() + std::st
 
 std::filesystem::path Server::caFile() const { return certificates_.caCert; }
 
+void Server::Trickle(httplib::Response& res, std::string bytes, const std::string& contentType, std::uint64_t bytesPerSecond) {
+  // A tenth of a second's worth at a time.
+  const std::size_t piece = static_cast<std::size_t>(std::max<std::uint64_t>(1, bytesPerSecond / 10));
+  auto body = std::make_shared<std::string>(std::move(bytes));
+  res.set_content_provider(body->size(), contentType,
+                           [this, body, piece](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                             if (!Pause(std::chrono::milliseconds(100))) return false;
+                             return sink.write(body->data() + offset, std::min(length, piece));
+                           });
+}
+
 bool Server::Pause(std::chrono::milliseconds delay) {
   std::unique_lock<std::mutex> lock(mutex_);
   return !stopWake_.wait_for(lock, delay, [this] { return stopping_; });
@@ -515,7 +527,11 @@ void Server::Dispatch(const httplib::Request& req, httplib::Response& res) {
           res.set_header("Accept-Ranges", "bytes");
           if (!ApplyRange(req, res, bytes)) line += "bad range ";
         }
-        res.set_content(std::move(bytes), answer.contentType);
+        if (answer.bytesPerSecond > 0 && res.status == 200) {
+          Trickle(res, std::move(bytes), answer.contentType, answer.bytesPerSecond);
+        } else {
+          res.set_content(std::move(bytes), answer.contentType);
+        }
       } else {
         res.status = 500;
       }
@@ -592,6 +608,7 @@ Server::Answer Server::Serve(const httplib::Request& req, const RequestRecord& r
     a.contentType = std::move(reply.contentType);
     a.file = std::move(reply.file);
     a.cutAt = reply.cutAt;
+    a.bytesPerSecond = reply.bytesPerSecond;
     return a;
   }
   if (req.method == "GET" || req.method == "HEAD") {

@@ -137,6 +137,8 @@ class Server {
   Answer Serve(const httplib::Request& req, const RequestRecord& record);
   std::optional<Answer> ServeFile(const std::string& path);
   static bool ApplyRange(const httplib::Request& req, httplib::Response& res, std::string& bytes);
+  // Sends the body a piece at a time, paced to bytesPerSecond.
+  void Trickle(httplib::Response& res, std::string bytes, const std::string& contentType, std::uint64_t bytesPerSecond);
   // Waits; false when the server began stopping first.
   bool Pause(std::chrono::milliseconds delay);
   void Log(const std::string& line);

@@ -59,12 +59,13 @@ std::string ReadAll(const std::filesystem::path& path) {
 }  // namespace
 
 const std::vector<HostedVideo>& VideoHost::Samples() {
-  static const std::vector<HostedVideo> samples = {
+  // Never destroyed: a server thread may still answer a still while the process exits.
+  static const auto* samples = new std::vector<HostedVideo>{
       {100001, 9001, "The Little Red Hen", 5},
       {100002, 9002, "Hello, Sun", 4},
       {100003, 9003, "Counting Stars", 3},
   };
-  return samples;
+  return *samples;
 }
 
 const HostedVideo* VideoHost::FindByContentSeq(int contentSeq) {
@@ -83,6 +84,14 @@ std::filesystem::path VideoHost::Folder(std::int64_t videoId) const { return fol
 // Under mutex_, so that two requests never make the same files at once.
 void VideoHost::Ensure(const HostedVideo& video) {
   const auto dir = Folder(video.videoId);
+  const auto made = dir / "made.txt";
+  const auto present = [&] {
+    bool all = ReadAll(made) == Description(video);
+    for (int h : kHeights) all = all && std::filesystem::exists(dir / (std::to_string(h) + ".mp4"));
+    return all && std::filesystem::exists(dir / "still.jpg");
+  };
+  // Every request comes here: when all is there, without queueing behind other backends' locks.
+  if (present()) return;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   // Backends on one folder (test runs) take turns, so each video is made once.
@@ -94,11 +103,7 @@ void VideoHost::Ensure(const HostedVideo& video) {
       if (fd >= 0) ::close(fd);
     }
   } unlock{lock};
-  const auto made = dir / "made.txt";
-  bool present = ReadAll(made) == Description(video);
-  for (int h : kHeights) present = present && std::filesystem::exists(dir / (std::to_string(h) + ".mp4"));
-  present = present && std::filesystem::exists(dir / "still.jpg");
-  if (present) return;
+  if (present()) return;
   std::filesystem::remove(made, ec);
   const auto top = dir / "720.mp4";
   if (!MakeVideo(top, {.seconds = static_cast<double>(video.seconds), .width = 1280, .height = 720, .fps = kFrameRate, .sound = true}) ||
@@ -106,6 +111,11 @@ void VideoHost::Ensure(const HostedVideo& video) {
     throw std::runtime_error("the video host cannot make video " + std::to_string(video.videoId) + " (is ffmpeg installed?)");
   }
   std::ofstream(made, std::ios::binary | std::ios::trunc) << Description(video);
+}
+
+void VideoHost::MakeAll() const {
+  std::lock_guard lock(mutex_);
+  for (const auto& v : Samples()) const_cast<VideoHost*>(this)->Ensure(v);
 }
 
 std::optional<std::filesystem::path> VideoHost::Rendition(std::int64_t videoId, int height) const {
@@ -206,6 +216,7 @@ VideoHost::Reply VideoHost::Answer(std::string_view path, std::string_view autho
     r.contentType = "video/mp4";
     std::lock_guard lock(mutex_);
     if (auto it = cuts_.find({*id, static_cast<int>(*height)}); it != cuts_.end()) r.cutAt = it->second;
+    r.bytesPerSecond = bytesPerSecond_;
     return r;
   }
   return Status(404, "no such call");
@@ -222,10 +233,16 @@ void VideoHost::Truncate(std::int64_t videoId, int height, std::uint64_t bytes) 
   else cuts_[{videoId, height}] = bytes;
 }
 
+void VideoHost::Throttle(std::uint64_t bytesPerSecond) {
+  std::lock_guard lock(mutex_);
+  bytesPerSecond_ = bytesPerSecond;
+}
+
 void VideoHost::ResetControls() {
   std::lock_guard lock(mutex_);
   token_ = initialToken_;
   cuts_.clear();
+  bytesPerSecond_ = 0;
 }
 
 }  // namespace devserver

@@ -40,6 +40,7 @@ class VideoHost {
     std::string contentType = "application/json";
     std::optional<std::filesystem::path> file;
     std::optional<std::uint64_t> cutAt;  // serve only the first bytes of the file
+    std::uint64_t bytesPerSecond = 0;    // serve it slowly (0: at once)
   };
 
   static const std::vector<HostedVideo>& Samples();
@@ -47,6 +48,10 @@ class VideoHost {
 
   // Makes what is missing or out of date; throws std::runtime_error when ffmpeg fails.
   VideoHost(std::filesystem::path folder, std::string token);
+
+  // Makes every sample's files now, where they are missing or out of date, rather than at the
+  // first request for them.
+  void MakeAll() const;
 
   static bool Handles(std::string_view path);
   // `origin` is the server's own ("https://127.0.0.1:<port>"), for the rendition addresses.
@@ -62,6 +67,8 @@ class VideoHost {
   void SetToken(std::string token);
   // Serves a rendition cut after that many bytes (0 takes the cut away).
   void Truncate(std::int64_t videoId, int height, std::uint64_t bytes);
+  // Serves every rendition at that many bytes a second, as a slow line would (0: at once).
+  void Throttle(std::uint64_t bytesPerSecond);
   void ResetControls();
 
  private:
@@ -73,6 +80,7 @@ class VideoHost {
   std::string token_;
   std::string initialToken_;
   std::map<std::pair<std::int64_t, int>, std::uint64_t> cuts_;
+  std::uint64_t bytesPerSecond_ = 0;
 };
 
 }  // namespace devserver

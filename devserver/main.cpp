@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
     devserver::Server server(std::move(options));
     server.Start(*port);
     std::cout << "port " << server.port() << '\n' << "ca " << server.caFile().string() << '\n' << std::flush;
+    // The sample videos take a while to make the first time: now, before the first learner asks.
+    server.videos()->MakeAll();
     if (!checkTokens) std::cerr << "devserver: access tokens are not checked\n";
 
     int signal = 0;

@@ -25,6 +25,7 @@
 #include "net/packets/UserInfo.h"
 #include "ui/Alert.h"
 #include "ui/Lt.h"
+#include "ui/Utils.h"
 
 void UILobby::DeclareFields(engine::FieldList<UILobby>& f) {
   f.Ref("uiLobbyMenu", &UILobby::uiLobbyMenu);
@@ -122,7 +123,8 @@ void UILobby::OfferSurvey() {
                 if (Alert::isReplacing()) return;
                 if (yes) {
                   const std::string url = GD::GetStrConst(ConstanceKey::QN_SURVEY_URL);
-                  if (!url.empty()) engine::Application::OpenURL(url);
+                  // A constant from the server: only a web page is opened.
+                  if (!url.empty()) Utils::OpenWebPage(url);
                 }
                 if (SaveData* s = Save()) {
                   s->isSurvey = true;
@@ -199,14 +201,19 @@ engine::Routine UILobby::WaitLogout(std::string uid, std::string email, LoginTyp
   co_await OnCS_Logout(false);
   const bool signedOut = !SignedIn();
   co_await OnCS_snsLogin(type, std::move(uid), std::move(email));
-  if (signedOut && !SignedIn()) MoveToLogin();
+  if (signedOut && !HasCharacter()) EndFailedReLogin();
 }
 
 engine::Routine UILobby::WaitLogoutForKakao(KakaoProfile profile) {
   co_await OnCS_Logout(false);
   const bool signedOut = !SignedIn();
   co_await OnCS_KakaoLogin(std::move(profile));
-  if (signedOut && !SignedIn()) MoveToLogin();
+  if (signedOut && !HasCharacter()) EndFailedReLogin();
+}
+
+void UILobby::EndFailedReLogin() {
+  if (SignedIn()) SignOutOnDevice();
+  MoveToLogin();
 }
 
 engine::Routine UILobby::OnCS_Logout(bool moveToLogin) {

@@ -60,6 +60,9 @@ class UILobby : public UIBridge {
   void MoveToLogin();
   void OpenWithdraw();
   void StopGuestEvent();
+  // A re-login signed the guest out and gave no character to play with: whatever it signed in
+  // is dropped and the login scene takes over.
+  void EndFailedReLogin();
 
   // Signs the guest out and in again as the registered account, without leaving the lobby;
   // guest mode stops once a character is current. A sign-in that fails after the sign-out

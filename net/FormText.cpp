@@ -60,10 +60,14 @@ void FormText::RedactJsonForLog(engine::json::Value& value) {
   if (!object) return;
   std::vector<std::string> keys;
   for (const auto& member : *static_cast<const engine::json::Object*>(object)) keys.push_back(member.key.Str());
+  // A Kakao account's user record: its e-mail and phone number are texts of its Kakao profile.
+  const engine::json::Value* platform = object->Find("platform_type");
+  const bool kakao = platform && ((platform->IsNumber() && platform->AsNumber() == 8) ||
+                                  (platform->IsString() && platform->StoredText() == "8"));
   for (const std::string& key : keys) {
     engine::json::Value* member = object->Find(key);
     if (!member) continue;
-    if (IsSecretReplyField(key))
+    if (IsSecretReplyField(key) || (kakao && (EqualsIgnoreCase(key, "email") || EqualsIgnoreCase(key, "phone"))))
       *member = engine::json::Value::Text("");
     else
       RedactJsonForLog(*member);

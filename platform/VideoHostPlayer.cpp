@@ -1,6 +1,7 @@
 #include "platform/VideoHostPlayer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <system_error>
 
@@ -80,13 +81,13 @@ std::string VideoHostPlayer::OriginOf(const std::string& url) {
   return Lower(url.substr(0, end));
 }
 
-engine::WebRequest VideoHostPlayer::HostGet(const std::string& url) const {
+engine::WebRequest VideoHostPlayer::HostGet(const std::string& url, bool timeout) const {
   auto request = engine::WebRequest::Get(url);
   const std::string origin = OriginOf(url);
   if (!token_.empty() && !origin.empty() && origin == OriginOf(apiBase) && origin.rfind("https://", 0) == 0) {
     request.SetRequestHeader("Authorization", "Bearer " + token_);
   }
-  request.SetTimeout(kRequestTimeout);
+  if (timeout) request.SetTimeout(kRequestTimeout);
   return request;
 }
 
@@ -172,14 +173,14 @@ engine::Routine VideoHostPlayer::PlayVideoThroughController() {
   if (download_ && download_->file == file) {
     // That file is still arriving: read it again from its start as it goes on.
     stream = download_->stream;
-  } else if (download_.reset(); std::filesystem::is_regular_file(file, ec)) {
+  } else if (DropDownload(); std::filesystem::is_regular_file(file, ec)) {
     stream = engine::VideoStream::OpenFile(file);
   } else {
     std::filesystem::create_directories(file.parent_path(), ec);
-    auto d = std::make_unique<Download>(Download{HostGet(pick->url), nullptr, file});
+    auto d = std::make_unique<Download>(Download{HostGet(pick->url, false), nullptr, file, 0, std::chrono::steady_clock::now()});
     d->request.SetDownloadFile(file);
     d->request.Send();
-    d->stream = engine::VideoStream::Growing(file.string() + ".part", -1);
+    d->stream = engine::VideoStream::Growing(file.string() + ".part", -1, file);
     stream = d->stream;
     download_ = std::move(d);
   }
@@ -200,8 +201,28 @@ engine::Routine VideoHostPlayer::PlayVideoThroughController() {
 void VideoHostPlayer::Update() {
   if (!download_) return;
   auto& d = *download_;
-  d.stream->SetAvailable(d.request.downloadFileBytes());
-  if (!d.request.isDone()) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (const auto bytes = d.request.downloadFileBytes(); bytes != d.bytes) {
+    // The length comes with the reply's head, before its first byte reaches the reader.
+    if (d.bytes == 0) {
+      const std::string length = d.request.GetResponseHeader("Content-Length");
+      std::int64_t n = -1;
+      if (auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), n);
+          ec != std::errc() || end != length.data() + length.size()) {
+        n = -1;
+      }
+      d.stream->SetExpectedSize(n);
+    }
+    d.bytes = bytes;
+    d.movedAt = now;
+    d.stream->SetAvailable(bytes);
+  }
+  if (!d.request.isDone()) {
+    if (now - d.movedAt < std::chrono::duration<double>(kDownloadStall)) return;
+    engine::Debug::LogWarning("VideoHostPlayer: the video download stalled");
+    DropDownload();
+    return;
+  }
   const bool ok = d.request.result() == engine::WebResult::Success && d.request.responseCode() < 400;
   if (!ok) {
     engine::Debug::LogWarning("VideoHostPlayer: the video download failed (" + std::to_string(d.request.responseCode()) + ")");
@@ -210,7 +231,14 @@ void VideoHostPlayer::Update() {
   download_.reset();
 }
 
-void VideoHostPlayer::OnDestroy() { download_.reset(); }
+void VideoHostPlayer::DropDownload() {
+  if (!download_) return;
+  download_->request.Abort();
+  download_->stream->Finish(false);
+  download_.reset();
+}
+
+void VideoHostPlayer::OnDestroy() { DropDownload(); }
 
 void VideoHostPlayer::Pause() {
   if (auto* c = Controller()) c->videoPlayer()->Pause();

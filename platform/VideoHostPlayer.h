@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -56,6 +57,9 @@ struct VideoMetadata {
 class VideoHostPlayer : public engine::Behaviour {
  public:
   static constexpr double kRequestTimeout = 30;
+  // A rendition's download has no limit on its whole time (long videos on slow lines), only on
+  // a stall: this long without a byte ends it, and the player gets an error.
+  static constexpr double kDownloadStall = 30;
 
   const char* TypeName() const override { return "VideoHostPlayer"; }
 
@@ -111,11 +115,16 @@ class VideoHostPlayer : public engine::Behaviour {
     engine::WebRequest request;
     std::shared_ptr<engine::VideoStream> stream;
     std::filesystem::path file;
+    std::uint64_t bytes = 0;
+    std::chrono::steady_clock::time_point movedAt;  // when the last bytes came
   };
 
   engine::Routine SignInRoutine(std::string token);
   // A GET of the host; the bearer header only when the address is on the host's own origin.
-  engine::WebRequest HostGet(const std::string& url) const;
+  // Without a timeout it may take as long as it keeps moving.
+  engine::WebRequest HostGet(const std::string& url, bool timeout = true) const;
+  // Stops a download in flight; a reader of its file fails rather than waits.
+  void DropDownload();
   static std::string OriginOf(const std::string& url);
   std::filesystem::path CacheFile(std::int64_t videoId, int height) const;
 

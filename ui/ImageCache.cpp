@@ -24,6 +24,7 @@
 #include "engine/storage/SafePath.h"
 #include "engine/web/WebRequest.h"
 #include "net/Address.h"
+#include "ui/Utils.h"
 
 namespace fs = std::filesystem;
 
@@ -39,18 +40,6 @@ engine::WebRequest Fetch(const std::string& url) {
   request.SetTimeout(ImageCache::kFetchTimeout);
   request.Send();
   return request;
-}
-
-// Only web addresses are fetched from the web: an address from a reply must not read a file of
-// the device (file://) or use any other scheme.
-bool IsWebAddress(std::string_view url) {
-  auto starts = [url](std::string_view scheme) {
-    if (url.size() < scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
-  };
-  return starts("https://") || starts("http://");
 }
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {
@@ -128,8 +117,9 @@ engine::Routine ImageCache::DownloadImage(std::string uri, engine::Ref<engine::I
   bool downloaded = false;
   if (!texture) {
     const std::string url = parts.base + parts.name + (parts.version.empty() ? std::string() : "?" + parts.version);
-    if (!IsWebAddress(url)) {
-      engine::Debug::LogWarning("Picture not fetched: not a web address\n" + engine::WebRequest::RedactUrl(url));
+    // Picture addresses come from replies: one must not read a file of the device.
+    if (!Utils::IsWebAddress(url)) {
+      engine::Debug::LogWarning("Picture not fetched, not a web address:\n" + engine::WebRequest::RedactUrl(url));
       if (fnLoaded) fnLoaded(false);
       co_return;
     }
@@ -242,6 +232,11 @@ engine::Routine ImageCache::DownloadSound(std::string uri, engine::Action<float>
   std::error_code ec;
   const bool local = localPath && fs::is_regular_file(*localPath, ec);
   const std::string url = local ? engine::WebRequest::FileUrl(*localPath) : uri;
+  if (!local && !Utils::IsWebAddress(uri)) {
+    engine::Debug::LogWarning("Sound not fetched, not a web address:\n" + engine::WebRequest::RedactUrl(uri));
+    if (onLoaded) onLoaded(0);
+    co_return;
+  }
   engine::WebRequest request = Fetch(url);
   co_await engine::Until([&request] { return request.isDone(); });
   std::shared_ptr<engine::AudioClip> clip;

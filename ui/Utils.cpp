@@ -447,10 +447,14 @@ std::string Utils::Trim(std::string_view text) {
   return std::string(text);
 }
 
-bool Utils::OpenWebPage(std::string_view url) {
+bool Utils::IsWebAddress(std::string_view url) {
   std::string lower(url.substr(0, 8));
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) {
+  return lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
+}
+
+bool Utils::OpenWebPage(std::string_view url) {
+  if (!IsWebAddress(url)) {
     engine::Debug::LogWarning("Utils: not opening a page that is no web address");
     return false;
   }

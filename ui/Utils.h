@@ -170,6 +170,8 @@ class Utils {
 
   // The text without leading and trailing white space.
   static std::string Trim(std::string_view text);
+  // Whether an address is an http(s) one (the scheme in any case).
+  static bool IsWebAddress(std::string_view url);
   // Opens a web page in the browser; anything but an http(s) address is refused with a warning.
   static bool OpenWebPage(std::string_view url);
 

@@ -247,8 +247,12 @@ void UIBookVideo::Close() {
   _videoList.clear();
   _isActiVideo = false;
   _isJumpVideo = false;
-  for (const auto& item : _outList)
-    if (item) engine::Destroy(item->gameObject(), kEntryDestroySeconds);
+  for (const auto& item : _outList) {
+    if (!item) continue;
+    // Out of the list at once: a list opened again within the delay lays out only its own entries.
+    item->gameObject()->SetActive(false);
+    engine::Destroy(item->gameObject(), kEntryDestroySeconds);
+  }
   _outList.clear();
   if (canvasGroup) canvasGroup->SetAlpha(1);
   UIBookActivity::Close();

@@ -152,6 +152,9 @@ void UILnRActivity::StartWhenTutorialClosed() {
 void UILnRActivity::OnTutorialClosed() {
   if (!_uiBook) return;
   OnButton_btnInfo();
+  // An output change under the tutorial paused a player that had not started; the close starts
+  // it, out of that pause as a jump would.
+  if (_isPause) ChangeLnRState();
   PlaySentence(false);
 }
 
@@ -237,16 +240,25 @@ void UILnRActivity::PlaySentence(bool isAuto) {
   std::optional<std::filesystem::path> file = BookFile(_soundName);
   if (!file) {
     // A name the book folder refuses is a missing file: the display still runs its share.
-    _isPlay = true;
+    OnSentenceLoaded();
     return;
   }
   engine::Ref<UILnRActivity> self(this);
   _sentencePlay = SoundManager::Play(
       file->string(), start, end,
       [self](float) {
-        if (self && self->_uiBook) self->_isPlay = true;
+        if (self && self->_uiBook) self->OnSentenceLoaded();
       },
       nullptr, false);
+}
+
+void UILnRActivity::OnSentenceLoaded() {
+  // Paused while the sound was being decoded: it waits at its start for the play button.
+  if (_isPause) {
+    SoundManager::PauseSound();
+    return;
+  }
+  _isPlay = true;
 }
 
 void UILnRActivity::OnSelectAudioItem(UIAudioActiSeekBarItem* item) {
@@ -403,6 +415,9 @@ void UILnRActivity::AudioChangedListener(bool deviceWasChanged) {
   if (!deviceWasChanged) return;
   _isPause = false;
   OnButton_btnPlay();
+  // A screen's play handler may start the sentence again (shadowing, waiting for a take): the
+  // new output stays silent all the same.
+  if (!_isPause) ChangeLnRState();
 }
 
 void UILnRActivity::LoadSentencePicture() {

@@ -150,6 +150,8 @@ class UILnRActivity : public UIBookActivity {
   void ReleaseVisitHandlers();
   void OnWordSound();
   void OnTutorialClosed();
+  // The sentence's sound is there (or missing): the display starts unless the player is paused.
+  void OnSentenceLoaded();
   void StopSentencePlay();
 
   engine::RoutineHandle _sentencePlay;

@@ -54,8 +54,12 @@ void UILnRRecord::PlaySentence_OnStopRange() {
 }
 
 // The jump only moves the channel when a sentence is already playing; starting the range again
-// here is what stops the sentence at its end instead of running on into the next.
+// here is what stops the sentence at its end instead of running on into the next. Every jump is
+// a way back to listening, play during a take included: the take goes, and the range that starts
+// has not ended, so a pause and play inside it resume instead of restarting.
 void UILnRRecord::ChangePlayPos(UIAudioActiSeekBarItem* item, bool bDisplaySentence) {
+  StopRecording();
+  _isEndClip = false;
   UILnRActivity::ChangePlayPos(item, bDisplaySentence);
   if (btnRepeat) btnRepeat->SetInteractable(false);
   PlaySentence(false);

@@ -114,8 +114,9 @@ engine::Routine UIRPItem::SpeechNpc() {
 engine::Routine UIRPItem::PlayNpcSound() {
   const float length = lineLength();
   UIRolePlaying* screen = _uiRolePlaying.get();
-  // A line without a time range has nothing to play; it only waits.
-  if (screen && length > 0) {
+  // A line without a range (end 0) sounds its whole file, as the audio service plays it; such a
+  // line, like one without a positive range, takes the time of a line without a sound.
+  if (screen) {
     if (std::optional<std::filesystem::path> file = screen->BookFile(_data.soundName)) {
       StopSound();
       _sound = SoundManager::Play(file->string(), _data.startTime, _data.endTime, nullptr, nullptr, false);
@@ -153,6 +154,18 @@ void UIRPItem::OnButton_btnRec() {
                           [self](std::shared_ptr<engine::AudioClip> clip) {
                             if (self) self->ResultRecord(std::move(clip));
                           });
+  StartRoutine(WaitForTake());
+}
+
+engine::Routine UIRPItem::WaitForTake() {
+  const engine::Ref<UIRecorder> recorder = uiRecorder;
+  co_await engine::While([recorder] { return recorder && recorder->stopRec(); });
+  if (audioClip) co_return;
+  // The recorder gave up (the microphone went away or delivered nothing): the line asks for its
+  // take again rather than hold the dialogue for ever.
+  speech::Show(uiRecorder, false);
+  speech::Show(btnRec, true);
+  if (lbSttGuide) lbSttGuide->SetText(Lt::text("STT_GUIDE_START"));
 }
 
 void UIRPItem::ResultRecord(std::shared_ptr<engine::AudioClip> clip) {

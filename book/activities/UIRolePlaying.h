@@ -88,6 +88,7 @@ class UIRPItem : public NCore::ObjPoolItem {
   engine::Routine SpeechNpc();
   engine::Routine SpeechPlayer();
   engine::Routine LoadThumb(engine::Ref<engine::Image> thumb);
+  engine::Routine WaitForTake();
   void ResultRecord(std::shared_ptr<engine::AudioClip> clip);
   void Finish();
   void StopSound();

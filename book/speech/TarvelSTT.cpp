@@ -21,7 +21,6 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "ui/ScaleAnim.h"
-#include "ui/Utils.h"
 
 namespace {
 
@@ -73,10 +72,17 @@ void TarvelSTT::StopSTT(std::optional<STTResult> result) {
   SaveRecFile();
 }
 
-void TarvelSTT::CancelSTT() { EndRecording(); }
+// The cancelled take's chunks go too: kept, they would open the next take's recording.
+void TarvelSTT::CancelSTT() {
+  EndRecording();
+  _recordClips.clear();
+}
 
 void TarvelSTT::SaveRecFile() {
-  _lastRecClip = Utils::AudioClipCombine(_recordClips);
+  const int channels = _recording ? _recording->channels() : 1;
+  _lastRecClip = _recordClips.empty() ? nullptr
+                                      : engine::AudioClip::FromSamples("Recording", _recordClips, channels, _recordingHZ);
+  // Emptied, not released: the next take records into the same room.
   _recordClips.clear();
 }
 
@@ -112,12 +118,21 @@ engine::Routine TarvelSTT::RecordingHandler() {
   }
   const int total = _recording->samples();
   const int half = total / 2;
-  _block.assign(static_cast<std::size_t>(half) * static_cast<std::size_t>(_recording->channels()), 0.0f);
+  const int channels = _recording->channels();
+  _block.assign(static_cast<std::size_t>(half) * static_cast<std::size_t>(channels), 0.0f);
+  const float takeSeconds = _sttMgr && _sttMgr->duration() > 0 ? _sttMgr->duration() : kTakeSeconds;
+  // The whole take and one block more, for the block that is in flight when the countdown ends.
+  const auto room = static_cast<std::size_t>(std::ceil(takeSeconds * static_cast<float>(_recordingHZ))) *
+                        static_cast<std::size_t>(channels) +
+                    _block.size();
+  if (_recordClips.capacity() < room) _recordClips.reserve(room);
+  // Asked by the name it was opened under: the default device would be looked up at every wake.
+  const std::string device = Mic().recordingDevice();
   bool firstHalf = true;
   OnStartSTT();
   while (_recording) {
-    const int pos = Mic().GetPosition(_microphoneID);
-    if (pos > total || !Mic().IsRecording(_microphoneID)) {
+    const int pos = Mic().GetPosition(device);
+    if (pos > total || !Mic().IsRecording(device)) {
       // Expected when a headset is pulled out: not a fault of the app.
       engine::Debug::LogWarning("Microphone disconnected.");
       _recordingRoutine = {};
@@ -134,9 +149,9 @@ engine::Routine TarvelSTT::RecordingHandler() {
     float peak = 0;
     for (float s : _block) peak = std::max(peak, std::fabs(s));
     // Kept before it is sent: a final result raised by this block stores the take with it.
-    _recordClips.push_back(engine::AudioClip::FromSamples("Recording", _block, _recording->channels(), _recordingHZ));
+    _recordClips.insert(_recordClips.end(), _block.begin(), _block.end());
     if (_recognizer) {
-      _recognizer->Send({_block, peak, _recordingHZ, _recording->channels()});
+      _recognizer->Send({_block, peak, _recordingHZ, channels});
       if (!_recordingRoutine) co_return;  // the result ended the take
     }
     firstHalf = !firstHalf;

@@ -39,12 +39,16 @@ class TarvelSTT : public UIComponent {
 
   engine::Ref<STTManager> _sttMgr;
   std::shared_ptr<engine::AudioClip> _recording;
-  std::vector<std::shared_ptr<engine::AudioClip>> _recordClips;
+  // The chunks recorded so far, back to back: one buffer reserved ahead for the take, so that
+  // keeping a chunk while streaming allocates nothing.
+  std::vector<float> _recordClips;
   std::shared_ptr<engine::AudioClip> _lastRecClip;
   std::string _microphoneID;  // "": the default device
   engine::RoutineHandle _recordingRoutine;
   int _recordingBufferSize = 1;  // seconds
   int _recordingHZ = 44100;
+  // The length kept without growing when no countdown bounds the take.
+  static constexpr float kTakeSeconds = 20;
   STTResult _sttResult;
   bool isActive = false;
 

@@ -89,14 +89,17 @@ void Microphone::End(const std::string& deviceName) {
   captureOpen_ = false;
 }
 
+// A named device is compared as it is, without a copy: streamers ask every frame.
 bool Microphone::IsRecording(const std::string& deviceName) const {
-  std::string name = Resolved(deviceName);
+  const std::string resolved = deviceName.empty() ? Resolved(deviceName) : std::string();
+  const std::string& name = deviceName.empty() ? resolved : deviceName;
   std::lock_guard<std::mutex> lock(mutex_);
   return recording_ && name == device_;
 }
 
 int Microphone::GetPosition(const std::string& deviceName) const {
-  std::string name = Resolved(deviceName);
+  const std::string resolved = deviceName.empty() ? Resolved(deviceName) : std::string();
+  const std::string& name = deviceName.empty() ? resolved : deviceName;
   std::lock_guard<std::mutex> lock(mutex_);
   return recording_ && name == device_ ? position_ : 0;
 }

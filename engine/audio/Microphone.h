@@ -33,6 +33,10 @@ class Microphone {
   bool IsRecording(const std::string& deviceName) const;
   // The next sample the recording writes; 0 when the device is not recording.
   int GetPosition(const std::string& deviceName) const;
+  // The device the last Start opened, as it was resolved then ("" where the platform opens its
+  // default device without a name). Asking by this name, as a streamer does every frame, needs
+  // no lookup of the device list.
+  std::string recordingDevice() const;
 
   // Called once per engine frame on the main thread.
   virtual void Advance(double dt);
@@ -52,8 +56,6 @@ class Microphone {
   int Write(const float* samples, int count);
   // The frequency of the running recording, 0 when none.
   int recordingFrequency() const;
-  // The resolved name of the device last started.
-  std::string recordingDevice() const;
   bool captureOpen() const;
 
  private:

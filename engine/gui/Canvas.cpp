@@ -247,10 +247,17 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
+  std::vector<Canvas*> out;
+  SortedCanvases(out);
+  return out;
+}
+
+void Canvas::SortedCanvases(std::vector<Canvas*>& out) {
+  out.clear();
   auto* ctx = detail::GuiContext::Current();
-  if (!ctx) return {};
+  if (!ctx) return;
   ctx->PerformUpdate();
-  return ctx->sorted;
+  out.assign(ctx->sorted.begin(), ctx->sorted.end());
 }
 
 void Canvas::SetSortingLayers(std::vector<std::string> names) {

@@ -76,6 +76,8 @@ class Canvas : public Behaviour {
   static void ForceUpdateCanvases();
   // Sorting canvases in draw order, bottom first.
   static std::vector<Canvas*> SortedCanvases();
+  // The same into out, whose room is reused (no allocation once it is large enough).
+  static void SortedCanvases(std::vector<Canvas*>& out);
   // The sorting layers, bottom first; "Default" then "Popup" until set. "Default" is always
   // present (first unless listed); a canvas on a layer not listed sorts as on "Default".
   static void SetSortingLayers(std::vector<std::string> names);

@@ -17,12 +17,21 @@ std::shared_ptr<VideoStream> VideoStream::OpenFile(const std::filesystem::path& 
   return stream;
 }
 
-std::shared_ptr<VideoStream> VideoStream::Growing(const std::filesystem::path& path, std::int64_t expectedSize) {
-  return std::make_shared<VideoStream>(path, expectedSize);
+std::shared_ptr<VideoStream> VideoStream::Growing(const std::filesystem::path& path, std::int64_t expectedSize,
+                                                  const std::filesystem::path& finalPath) {
+  return std::make_shared<VideoStream>(path, expectedSize, finalPath);
 }
 
-VideoStream::VideoStream(std::filesystem::path path, std::int64_t expectedSize)
-    : path_(std::move(path)), expectedSize_(expectedSize) {}
+VideoStream::VideoStream(std::filesystem::path path, std::int64_t expectedSize, std::filesystem::path finalPath)
+    : path_(std::move(path)), finalPath_(std::move(finalPath)), expectedSize_(expectedSize) {}
+
+void VideoStream::SetStallLimit(std::chrono::milliseconds limit) {
+  {
+    std::lock_guard lock(mutex_);
+    stallLimit_ = limit;
+  }
+  changed_.notify_all();
+}
 
 VideoStream::~VideoStream() {
   if (file_) std::fclose(file_);
@@ -33,6 +42,15 @@ void VideoStream::SetAvailable(std::uint64_t bytes) {
     std::lock_guard lock(mutex_);
     if (bytes <= available_) return;
     available_ = bytes;
+  }
+  changed_.notify_all();
+}
+
+void VideoStream::SetExpectedSize(std::int64_t bytes) {
+  {
+    std::lock_guard lock(mutex_);
+    if (finished_ || bytes < 0) return;
+    expectedSize_ = bytes;
   }
   changed_.notify_all();
 }
@@ -92,14 +110,27 @@ bool VideoStream::finished() const {
 
 bool VideoStream::EnsureOpen() {
   if (file_) return true;
-  std::filesystem::path p;
-  {
-    std::lock_guard lock(mutex_);
-    p = finalPath_.empty() ? path_ : finalPath_;
+  std::unique_lock lock(mutex_);
+  auto deadline = std::chrono::steady_clock::now() + stallLimit_;
+  for (;;) {
+    // Once the transfer is done the file sits under its final name; before, under the part name,
+    // unless the rename came between this read and the writer's news of it.
+    std::filesystem::path first = path_, second = finalPath_;
+    if (finished_ && !failed_ && !finalPath_.empty()) std::swap(first, second);
+    lock.unlock();
+    file_ = std::fopen(first.c_str(), "rb");
+    if (!file_ && !second.empty()) file_ = std::fopen(second.c_str(), "rb");
+    lock.lock();
+    if (file_) return true;
+    if (cancelled_ || finished_) return false;
+    // Not created yet: wait for the writer to move on.
+    const std::uint64_t had = available_;
+    if (changed_.wait_for(lock, std::chrono::milliseconds(20), [&] { return cancelled_ || finished_ || available_ != had; }) &&
+        available_ != had) {
+      deadline = std::chrono::steady_clock::now() + stallLimit_;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
   }
-  file_ = std::fopen(p.c_str(), "rb");
-  if (!file_ && p != path_) file_ = std::fopen(path_.c_str(), "rb");
-  return file_ != nullptr;
 }
 
 int VideoStream::Read(std::uint8_t* buffer, int n) {
@@ -107,12 +138,18 @@ int VideoStream::Read(std::uint8_t* buffer, int n) {
   std::uint64_t have = 0;
   {
     std::unique_lock lock(mutex_);
-    const auto ready = [&] { return cancelled_ || finished_ || available_ > static_cast<std::uint64_t>(position_); };
-    if (!ready()) {
+    const auto ready = [&] {
+      return cancelled_ || finished_ || available_ > static_cast<std::uint64_t>(position_) ||
+             (expectedSize_ >= 0 && position_ >= expectedSize_);
+    };
+    // Each new byte gives the transfer another stallLimit to bring the next one.
+    while (!ready()) {
       starved_ = true;
       waitingAt_ = position_;
-      changed_.wait(lock, ready);
+      const std::uint64_t had = available_;
+      const bool moved = changed_.wait_for(lock, stallLimit_, [&] { return ready() || available_ != had; });
       starved_ = false;
+      if (!moved) return -1;
     }
     if (cancelled_) return -1;
     have = available_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/gui/Canvas.h"
@@ -54,7 +55,8 @@ void CanvasRenderer::SetClearColor(Color32 c) {
 
 bool CanvasRenderer::Collect(int height) {
   items_.clear();
-  for (Canvas* canvas : Canvas::SortedCanvases()) {
+  Canvas::SortedCanvases(canvases_);
+  for (Canvas* canvas : canvases_) {
     for (Graphic* g : canvas->orderedGraphics()) {
       if (!g || !g->ShouldDraw()) continue;
       const RectTransform* rt = g->rectTransform();
@@ -183,6 +185,61 @@ void CanvasRenderer::Diff() {
   }
 }
 
+bool CanvasRenderer::Hides(const Item& item, Cache& cache, const PixelRect& area) {
+  if (item.alpha != 255 || !item.visible.Contains(area)) return false;
+  const RasterGeometry::Quad* q = item.texture ? cache.geometry.SingleBlit() : nullptr;
+  if (!q) {
+    // Only graphics that contain the area are asked, from the top down to the first that hides
+    // it: each of them is drawn there, so its layer is wanted anyway.
+    const RasterLayer& layer = LayerOf(item).layer;
+    return layer.opaque() && layer.region().Offset(item.ox, item.oy).Contains(area);
+  }
+  if (cache.opaqueRevision != item.textureRevision) {
+    // Once per change of the texture's pixels.
+    cache.opaqueRevision = item.textureRevision;
+    cache.opaque = true;
+    const std::vector<std::uint8_t>& texels = item.texture->GetRawData();
+    const std::size_t pitch = static_cast<std::size_t>(item.texture->width()) * 4;
+    for (int y = q->ty; y < q->ty + q->h && cache.opaque; ++y) {
+      const std::uint8_t* row = texels.data() + y * pitch + static_cast<std::size_t>(q->tx) * 4;
+      std::uint8_t all = 255;
+      for (int x = 0; x < q->w; ++x) all &= row[x * 4 + 3];
+      cache.opaque = all == 255;
+    }
+  }
+  return cache.opaque;
+}
+
+std::size_t CanvasRenderer::CompositeBlit(Framebuffer& fb, const Item& item, const RasterGeometry::Quad& q, bool opaque,
+                                          const PixelRect& area) {
+  const PixelRect placed{q.bx + item.ox, q.by + item.oy, q.w, q.h};
+  const PixelRect r = placed.Intersect(area).Intersect(fb.bounds());
+  if (r.empty()) return 0;
+  const std::vector<std::uint8_t>& texels = item.texture->GetRawData();
+  const std::size_t pitch = static_cast<std::size_t>(item.texture->width()) * 4;
+  for (int y = r.y; y < r.yMax(); ++y) {
+    std::uint8_t* d = fb.Row(y) + r.x * 4;
+    const std::uint8_t* s = texels.data() + static_cast<std::size_t>(q.ty + y - placed.y) * pitch +
+                            static_cast<std::size_t>(q.tx + r.x - placed.x) * 4;
+    if (opaque && item.alpha == 255) {
+      std::memcpy(d, s, static_cast<std::size_t>(r.width) * 4);
+      continue;
+    }
+    // As a layer of premultiplied texels would be composited.
+    for (int x = 0; x < r.width; ++x, d += 4, s += 4) {
+      std::uint32_t sp = Premultiply(LoadPixel(s));
+      if (item.alpha != 255) {
+        StorePixel(d, BlendOverPixel(LoadPixel(d), ScalePixel(sp, item.alpha)));
+      } else if (AlphaOf(sp) == 255) {
+        StorePixel(d, sp);
+      } else if (AlphaOf(sp) != 0) {
+        BlendOver(d, sp);
+      }
+    }
+  }
+  return static_cast<std::size_t>(r.area());
+}
+
 void CanvasRenderer::Evict() {
   stats_.cachedBytes = 0;
   for (auto it = caches_.begin(); it != caches_.end();) {
@@ -193,6 +250,21 @@ void CanvasRenderer::Evict() {
       ++it;
     }
   }
+}
+
+CanvasRenderer::Cache& CanvasRenderer::LayerOf(const Item& it) {
+  Cache& c = caches_[it.id];
+  // The layer covers the graphic's part of the screen, so moving within it reuses it.
+  const PixelRect needed = c.geometry.bounds().Intersect(screen_.Offset(-it.ox, -it.oy));
+  if (!c.layerValid || c.layerGeometryVersion != c.geometryVersion || c.layerTextureRevision != it.textureRevision ||
+      !c.layer.region().Contains(needed)) {
+    c.geometry.Rasterize(it.texture, needed, c.layer);
+    c.layerValid = true;
+    c.layerGeometryVersion = c.geometryVersion;
+    c.layerTextureRevision = it.textureRevision;
+    ++stats_.layerBuilds;
+  }
+  return c;
 }
 
 const std::vector<PixelRect>& CanvasRenderer::Render(Framebuffer& fb) {
@@ -220,26 +292,31 @@ const std::vector<PixelRect>& CanvasRenderer::Render(Framebuffer& fb) {
   }
   if (!damage_.empty()) {
     ++stats_.drawnFrames;
-    for (const PixelRect& d : damage_) fb.Fill(d, clearColor_);
-    for (Item& it : items_) {
+    // What lies below an opaque picture that covers a whole damaged area is neither cleared nor
+    // drawn there: behind a full-screen video only the video is copied.
+    firstDrawn_.assign(damage_.size(), 0);
+    for (std::size_t d = 0; d < damage_.size(); ++d) {
+      bool hidden = false;
+      for (std::size_t k = items_.size(); k-- > 0 && !hidden;) {
+        hidden = Hides(items_[k], caches_[items_[k].id], damage_[d]);
+        if (hidden) firstDrawn_[d] = k;
+      }
+      if (!hidden) fb.Fill(damage_[d], clearColor_);
+    }
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+      Item& it = items_[k];
       if (it.visible.empty()) continue;
       Cache* c = nullptr;
-      for (const PixelRect& d : damage_) {
-        const PixelRect area = it.visible.Intersect(d);
+      for (std::size_t d = 0; d < damage_.size(); ++d) {
+        if (k < firstDrawn_[d]) continue;
+        const PixelRect area = it.visible.Intersect(damage_[d]);
         if (area.empty()) continue;
-        if (!c) {
-          c = &caches_[it.id];
-          // The layer covers the graphic's part of the screen, so moving within it reuses it.
-          const PixelRect needed = c->geometry.bounds().Intersect(screen_.Offset(-it.ox, -it.oy));
-          if (!c->layerValid || c->layerGeometryVersion != c->geometryVersion ||
-              c->layerTextureRevision != it.textureRevision || !c->layer.region().Contains(needed)) {
-            c->geometry.Rasterize(it.texture, needed, c->layer);
-            c->layerValid = true;
-            c->layerGeometryVersion = c->geometryVersion;
-            c->layerTextureRevision = it.textureRevision;
-            ++stats_.layerBuilds;
-          }
+        Cache& kept = caches_[it.id];
+        if (const RasterGeometry::Quad* q = kept.geometry.SingleBlit(); q && it.texture) {
+          stats_.pixelsComposited += CompositeBlit(fb, it, *q, Hides(it, kept, it.visible), area);
+          continue;
         }
+        if (!c) c = &LayerOf(it);
         stats_.pixelsComposited += c->layer.CompositeOnto(fb, it.ox, it.oy, area, it.alpha);
       }
     }

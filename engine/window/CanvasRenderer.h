@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Canvas;
 class Graphic;
 
 // Draws the canvases of the running engine into a framebuffer, in software, the same way with
@@ -89,13 +90,23 @@ class CanvasRenderer {
     std::uint64_t layerTextureRevision = 0;
     RasterLayer layer;
     std::uint64_t lastFrame = 0;
+    // A texture shown pixel for pixel: whether its shown texels are all opaque, as of a revision.
+    std::uint64_t opaqueRevision = 0;
+    bool opaque = false;
   };
 
   bool Collect(int height);
   Cache& Prepare(Item& item, const PixelRect& screen);
+  // The item's kept pixels, drawn again when its look changed since they were drawn.
+  Cache& LayerOf(const Item& it);
   void Diff();
   void AddDamage(PixelRect r);
   void Evict();
+  // Whether the item hides everything below it inside area.
+  bool Hides(const Item& item, Cache& cache, const PixelRect& area);
+  // Copies a texture shown pixel for pixel into the framebuffer, blending where it is not opaque.
+  static std::size_t CompositeBlit(Framebuffer& fb, const Item& item, const RasterGeometry::Quad& q, bool opaque,
+                                   const PixelRect& area);
 
   Color32 clearColor_{0, 0, 0, 255};
   bool fullRedraw_ = true;
@@ -105,6 +116,8 @@ class CanvasRenderer {
   std::vector<Item> items_, previous_;
   std::unordered_map<std::uint64_t, Cache> caches_;
   std::vector<PixelRect> damage_;
+  std::vector<std::size_t> firstDrawn_;
+  std::vector<Canvas*> canvases_;  // this frame's, in drawing order  // per damaged area, the lowest item that shows there
   PixelRect screen_;
   Stats stats_;
 };

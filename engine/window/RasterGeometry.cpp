@@ -51,6 +51,13 @@ class Sampler {
   static std::uint32_t Fetch(const std::uint8_t* row, int x) { return Premultiply(LoadPixel(row + x * 4)); }
 
   // x0/x1 are neighbouring columns, fx their weight (0..256) for x1; likewise rows.
+  // The two steps of Bilinear: across a texel row, then down between two such results.
+  [[gnu::always_inline]] static std::uint32_t Across(const std::uint8_t* row, int x0, int x1, unsigned fx) {
+    return Lerp(Fetch(row, x0), Fetch(row, x1), fx);
+  }
+  [[gnu::always_inline]] static std::uint32_t Down(std::uint32_t top, std::uint32_t bottom, unsigned fy) {
+    return fy == 0 ? top : Lerp(top, bottom, fy);
+  }
   [[gnu::always_inline]] static std::uint32_t Bilinear(const std::uint8_t* row0, const std::uint8_t* row1, int x0, int x1,
                                                        unsigned fx, unsigned fy) {
     const std::uint32_t top = Lerp(Fetch(row0, x0), Fetch(row0, x1), fx);
@@ -171,23 +178,54 @@ void DrawQuad(const RasterGeometry::Quad& q, const Sampler& s, bool textured, Ra
     int x0, x1;
     unsigned fx;
   };
-  std::vector<Column> columns(static_cast<std::size_t>(r.width));
+  // Kept between calls: a picture drawn again every frame (a scaled video) allocates nothing.
+  static thread_local std::vector<Column> columns;
+  columns.resize(static_cast<std::size_t>(r.width));
   for (int x = r.x; x < r.xMax(); ++x) {
     const float tx = q.u0 + (static_cast<float>(x) + 0.5f - q.x0) * dudx - 0.5f;
     const float f = std::floor(tx);
     const int ix = static_cast<int>(f);
     columns[static_cast<std::size_t>(x - r.x)] = {inU(ix), inU(ix + 1), static_cast<unsigned>((tx - f) * 256.0f)};
   }
+  // Each texel row is filtered across once and kept while the rows below use it: a picture
+  // shown near its own height reads every texel row for about one row of pixels.
+  struct FilteredRow {
+    int texelRow = -1;
+    std::vector<std::uint32_t> pixels;
+  };
+  // Their room is kept between calls, as the columns' is; what they held is not.
+  static thread_local FilteredRow kept[2];
+  for (FilteredRow& k : kept) k.texelRow = -1;
+  // The row's filtered texels; a row kept for keepRow stays kept.
+  auto filtered = [&](int texelRow, int keepRow) -> const std::vector<std::uint32_t>& {
+    for (FilteredRow& k : kept)
+      if (k.texelRow == texelRow) return k.pixels;
+    FilteredRow& k = kept[0].texelRow == keepRow ? kept[1] : kept[0];
+    k.texelRow = texelRow;
+    k.pixels.resize(columns.size());
+    const std::uint8_t* row = s.Row(texelRow);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      k.pixels[i] = Sampler::Across(row, columns[i].x0, columns[i].x1, columns[i].fx);
+    return k.pixels;
+  };
   for (int y = r.y; y < r.yMax(); ++y) {
     std::uint8_t* d = layer.Row(y) + (r.x - region.x) * 4;
     const float ty = q.v0 + (static_cast<float>(y) + 0.5f - q.y0) * dvdy - 0.5f;
     const float f = std::floor(ty);
     const int iy = static_cast<int>(f);
-    const std::uint8_t* row0 = s.Row(inV(iy));
-    const std::uint8_t* row1 = s.Row(inV(iy + 1));
     const unsigned fy = static_cast<unsigned>((ty - f) * 256.0f);
-    for (const Column& c : columns) {
-      Put(d, tint.Apply(Sampler::Bilinear(row0, row1, c.x0, c.x1, c.fx, fy)));
+    const int upperRow = inV(iy), lowerRow = inV(iy + 1);
+    const std::vector<std::uint32_t>& upper = filtered(upperRow, lowerRow);
+    if (fy == 0) {
+      for (std::uint32_t p : upper) {
+        Put(d, tint.Apply(p));
+        d += 4;
+      }
+      continue;
+    }
+    const std::vector<std::uint32_t>& lower = filtered(lowerRow, upperRow);
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      Put(d, tint.Apply(Sampler::Down(upper[i], lower[i], fy)));
       d += 4;
     }
   }
@@ -378,6 +416,13 @@ void RasterGeometry::AddTriangle(const UIVertex& a, const UIVertex& b, const UIV
   order_.emplace_back(false, static_cast<std::uint32_t>(triangles_.size()));
   triangles_.push_back(t);
   bounds_ = bounds_.Union(covered);
+}
+
+const RasterGeometry::Quad* RasterGeometry::SingleBlit() const {
+  if (quads_.size() != 1 || !triangles_.empty()) return nullptr;
+  const Quad& q = quads_[0];
+  const bool white = q.tint[0] == 255 && q.tint[1] == 255 && q.tint[2] == 255 && q.tint[3] == 255;
+  return q.blit && white ? &q : nullptr;
 }
 
 void RasterGeometry::Rasterize(const Texture2D* texture, const PixelRect& region, RasterLayer& layer) const {

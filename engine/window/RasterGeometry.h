@@ -47,6 +47,10 @@ class RasterGeometry {
   bool empty() const { return quads_.empty() && triangles_.empty(); }
   const std::vector<Quad>& quads() const { return quads_; }
   const std::vector<Triangle>& triangles() const { return triangles_; }
+  // The one quad of a geometry that is nothing but a texture shown at its own size, untinted (a
+  // picture or a video frame drawn pixel for pixel); none otherwise. Such a graphic is copied
+  // straight from its texture, without a layer of its own.
+  const Quad* SingleBlit() const;
 
   // Draws the primitives that fall in region into layer (reset to region first), sampling
   // texture (which must be the one given to Build, possibly with new pixels; null = plain).

@@ -47,7 +47,15 @@ void RasterLayer::Reset(const PixelRect& region) {
 
 void RasterLayer::Seal() {
   opaque_ = !pixels_.empty();
-  for (std::size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
+  // Two pixels a word: both alpha bytes set.
+  constexpr std::uint64_t kAlphas = 0xFF000000FF000000ull;
+  std::size_t i = 0;
+  for (; opaque_ && i + 8 <= pixels_.size(); i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, pixels_.data() + i, 8);
+    opaque_ = (v & kAlphas) == kAlphas;
+  }
+  for (i += 3; opaque_ && i < pixels_.size(); i += 4) opaque_ = pixels_[i] == 255;
 }
 
 std::size_t RasterLayer::CompositeOnto(Framebuffer& fb, int dx, int dy, const PixelRect& area,

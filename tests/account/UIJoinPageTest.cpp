@@ -315,6 +315,15 @@ TEST_F(UIJoinPageTest, TheTermsLinksOpenTheTermsPages) {
     ASSERT_TRUE(Tap(W(std::string("goTerms/") + link)));
   EXPECT_EQ(engine::Application::openedURLs(),
             (std::vector<std::string>{Address::termsPlayUri, Address::termsPrivacyUri, Address::termsMarketingUri}));
+
+  // The addresses come from the server: only web pages are opened.
+  Address::termsPlayUri = "mailto:terms@example.com";
+  Address::termsPrivacyUri = "HTTPS://EXAMPLE.COM/privacy";
+  Address::termsMarketingUri = "market://details?id=x";
+  engine::Application::ClearOpenedURLs();
+  for (const char* link : {"btnUseTerms", "btnPersonalTerms", "btnMarketing"})
+    ASSERT_TRUE(Tap(W(std::string("goTerms/") + link)));
+  EXPECT_EQ(engine::Application::openedURLs(), std::vector<std::string>{"HTTPS://EXAMPLE.COM/privacy"});
 }
 
 }  // namespace

@@ -536,4 +536,59 @@ TEST_F(ListenRepeatTest, UnderTheTutorialNothingPlaysUntilItClosesThenTheBannerA
   EXPECT_TRUE(intro->goInfo->gameObject()->activeSelf());
 }
 
+// The learner closes the tutorial to start: an output change under it paused a player that was
+// not playing yet, and the sentence now starts out of that pause, as a jump would.
+TEST_F(ListenRepeatTest, AnOutputChangeUnderTheTutorialStillLetsItsCloseStartTheSentence) {
+  WriteSound(2);
+  model->saveData()->tutorialData.Remove("VXITR");
+  Open(Seconds(2));
+  ASSERT_TRUE(intro->uiTutorial->gameObject()->activeSelf());
+  ChangeOutput(true);
+  EXPECT_TRUE(intro->isPause());
+  ASSERT_TRUE(engine::testing::Click(intro->uiTutorial->gameObject()->Find("btnClose")));
+  SoundManager::WaitBookSounds();
+  StepFrames(2);
+  EXPECT_TRUE(Channel().isPlaying());
+  EXPECT_FALSE(intro->isPause());
+  EXPECT_TRUE(intro->isPlay());
+  EXPECT_TRUE(PlaySpriteShows("ic_pause"));
+  // One press pauses what plays.
+  ASSERT_TRUE(engine::testing::Click(intro->btnPlay->gameObject()));
+  EXPECT_TRUE(Channel().isPaused());
+  EXPECT_TRUE(PlaySpriteShows("ic_play"));
+}
+
+// The sentence's sound is still being decoded when the player is paused: once it is there it
+// waits, paused, for the play button.
+TEST_F(ListenRepeatTest, PausedWhileTheSoundLoadsTheSentenceArrivesPaused) {
+  const struct Case {
+    const char* name;
+    std::function<void()> pause;
+  } cases[] = {
+      {"the play button", [&] { ASSERT_TRUE(engine::testing::Click(intro->btnPlay->gameObject())); }},
+      {"an output change", [] { ChangeOutput(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundManager::ReleaseBookSounds();
+    WriteSound(3);
+    intro->Open(page, kCourse, unitRef, entry, IntroReply(Seconds(3)));
+    c.pause();
+    ASSERT_TRUE(intro->isPause());
+    SoundManager::WaitBookSounds();
+    StepFrames(3);
+    EXPECT_FALSE(Channel().isPlaying());
+    EXPECT_FALSE(intro->isPlay()) << "the display waits too";
+    EXPECT_TRUE(PlaySpriteShows("ic_play"));
+    StepSeconds(1.5);
+    EXPECT_EQ(intro->curIdx(), 0);
+    EXPECT_NEAR(intro->prgAudio->value(), 0.0f, 1e-6f);
+    ASSERT_TRUE(engine::testing::Click(intro->btnPlay->gameObject()));
+    StepFrames(6);
+    EXPECT_TRUE(Channel().isPlaying());
+    EXPECT_NEAR(Channel().time(), 0.1f, 0.05f) << "from the sentence's start";
+    CloseByButton();
+  }
+}
+
 }  // namespace

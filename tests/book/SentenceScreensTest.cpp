@@ -22,6 +22,7 @@
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
 #include "tests/book/TestBookPage.h"
+#include "tests/support/ActivityHelp.h"
 #include "tests/support/ShellTest.h"
 #include "tests/support/ToneFiles.h"
 #include "ui/Alert.h"
@@ -42,6 +43,7 @@ class SentenceScreensTest : public shelltest::ShellTest {
     QNProgress::Clear();
     model = engine::GameObject::Create("Model")->AddComponent<Model>();
     model->SetUser(SC_Login());
+    testsupport::MarkActivityHelpSeen(*model->saveData());
     page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<TestBookPage>();
     auto book = std::make_shared<BookInfo>();
     book->courseId = 31;

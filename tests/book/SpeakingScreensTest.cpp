@@ -21,6 +21,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/VirtualAudioDevice.h"
 #include "engine/audio/VirtualMicrophone.h"
 #include "engine/gui/Sprite.h"
 #include "engine/runtime/GameObject.h"
@@ -137,6 +138,10 @@ class SpeakingScreensTest : public shelltest::ShellTest {
     return s->outAudioList()[static_cast<std::size_t>(i)].get();
   }
   static bool Shown(const engine::Ref<UICButton>& b) { return b->gameObject()->activeSelf(); }
+  static bool PlaySprite(UILnRActivity* s, const char* name) { return s->btnPlay->image()->sprite() == s->GetSprite(name); }
+  UILnRRecord* OpenEither(bool shadowing, const std::vector<std::string>& texts) {
+    return shadowing ? static_cast<UILnRRecord*>(OpenShadow(texts)) : OpenGap(texts);
+  }
 
   Model* model = nullptr;
   TestBookPage* page = nullptr;
@@ -380,6 +385,85 @@ TEST_F(SpeakingScreensTest, ShadowingsRepeatDoesNothingWhileATakeIsRecorded) {
     ASSERT_TRUE(Tap(s->btnClose));
     EXPECT_FALSE(s->gameObject()->activeSelf());
     EXPECT_EQ(Blockers(), 0);
+  }
+}
+
+// Play during a take means hearing the sentence again: the take is dropped as on any other way
+// back to listening, and the next take starts once the sentence has ended again.
+TEST_F(SpeakingScreensTest, PlayDuringATakeDropsItAndHearsTheSentenceAgain) {
+  for (bool shadowing : {false, true}) {
+    SCOPED_TRACE(shadowing ? "shadowing" : "gap fill");
+    UILnRRecord* s = OpenEither(shadowing, {"One [{a}].", "Two [{b}]."});
+    ASSERT_TRUE(WaitForTake(s));
+    feed->Say(Ramp(200000));
+    ASSERT_TRUE(Tap(s->btnRec));
+    StepFrames(10);
+    ASSERT_TRUE(s->uiRecorder->stopRec());
+    ASSERT_TRUE(Tap(s->btnPlay));
+    EXPECT_FALSE(s->uiRecorder->stopRec());
+    EXPECT_FALSE(mic().IsRecording(""));
+    EXPECT_EQ(Blockers(), 0);
+    EXPECT_FALSE(s->btnRec->interactable());
+    StepFrames(2);
+    EXPECT_TRUE(Channel().isPlaying());
+    EXPECT_LT(Channel().time(), 0.1f) << "the sentence from its start";
+    StepSeconds(3);  // past the dropped take's 2.2 s
+    EXPECT_TRUE(s->scoreList().empty()) << "the dropped take completed nothing";
+    EXPECT_FALSE(Segment(s, 0)->isComplete());
+    EXPECT_TRUE(s->isReplay()) << "waiting again after the sentence";
+    ASSERT_TRUE(RecordSaying(s, Ramp(1000)));
+    EXPECT_EQ(s->scoreList().at(0), 100);
+    ASSERT_TRUE(Tap(s->btnClose));
+    EXPECT_EQ(Blockers(), 0);
+  }
+}
+
+// Headphones pulled out while the screen waits for a take: nothing plays on the new output.
+TEST_F(SpeakingScreensTest, AnOutputChangeWhileWaitingForATakeLeavesThePlayerPaused) {
+  for (bool shadowing : {false, true}) {
+    SCOPED_TRACE(shadowing ? "shadowing" : "gap fill");
+    UILnRRecord* s = OpenEither(shadowing, {"One.", "Two."});
+    ASSERT_TRUE(WaitForTake(s));
+    engine().audio().virtualDevice()->SimulateConfigurationChange(true);
+    EXPECT_TRUE(s->isPause());
+    EXPECT_FALSE(s->isPlay());
+    EXPECT_TRUE(PlaySprite(s, "ic_play"));
+    const float shown = s->prgAudio->value();
+    StepSeconds(0.5);
+    EXPECT_FALSE(Channel().isPlaying());
+    EXPECT_FLOAT_EQ(s->prgAudio->value(), shown) << "the display stays at the sentence's end";
+    // Play hears the sentence again, and the take is offered after it.
+    ASSERT_TRUE(Tap(s->btnPlay));
+    StepFrames(2);
+    EXPECT_TRUE(Channel().isPlaying());
+    EXPECT_LT(Channel().time(), 0.1f);
+    ASSERT_TRUE(WaitForTake(s));
+    EXPECT_EQ(s->curIdx(), 0);
+    ASSERT_TRUE(Tap(s->btnClose));
+  }
+}
+
+// Once a sentence has ended, a jump starts another whose range has not: pausing and playing it
+// goes on from where it was paused.
+TEST_F(SpeakingScreensTest, PauseAndPlayAfterAJumpGoOnWhereTheSentenceWas) {
+  for (bool shadowing : {false, true}) {
+    SCOPED_TRACE(shadowing ? "shadowing" : "gap fill");
+    UILnRRecord* s = OpenEither(shadowing, {"One.", "Two.", "Three."});
+    ASSERT_TRUE(WaitForTake(s));
+    ASSERT_TRUE(Tap(s->btnNext));
+    StepSeconds(0.5);
+    ASSERT_TRUE(Channel().isPlaying());
+    ASSERT_TRUE(Tap(s->btnPlay));
+    ASSERT_TRUE(s->isPause());
+    const float at = Channel().time();
+    EXPECT_GT(at, 1.3f);
+    ASSERT_TRUE(Tap(s->btnPlay));
+    StepFrames(1);
+    EXPECT_GE(Channel().time(), at);
+    EXPECT_LT(Channel().time(), at + 0.1f);
+    ASSERT_TRUE(WaitForTake(s));
+    EXPECT_EQ(s->curIdx(), 1);
+    ASSERT_TRUE(Tap(s->btnClose));
   }
 }
 

@@ -139,6 +139,27 @@ TEST_F(SpeechStreamTest, BlocksGoOutInOrderWithTheirPeaksAndTheTakeIsKeptWhole) 
   EXPECT_EQ(stt_->_lastRecClip, take);  // and nothing stored
 }
 
+TEST_F(SpeechStreamTest, ACancelledTakeLeavesNothingInTheNextTakesRecording) {
+  Press();
+  StepFeeding(70);  // two blocks of a take that is then cancelled
+  ASSERT_EQ(recognizer_.received().size(), 2u);
+  mgr_->CancelSTT();
+  EXPECT_FALSE(stt_->_lastRecClip);
+
+  recognizer_.ScriptResults(5, {{{{"red apples", 0.9f}}, true}});
+  Press();
+  const int from = fed_;
+  StepFeeding(100);
+  ASSERT_EQ(recognizer_.received().size(), 5u);
+  ASSERT_EQ(results_.size(), 1u);
+  const auto& take = stt_->_lastRecClip;
+  ASSERT_TRUE(take);
+  ASSERT_EQ(take->samples(), 3 * kBlock) << "this take's three blocks only";
+  std::vector<float> joined(static_cast<std::size_t>(take->samples()));
+  ASSERT_TRUE(take->GetData(joined, 0));
+  for (int k = 0; k < take->samples(); ++k) ASSERT_EQ(joined[static_cast<std::size_t>(k)], Fed(from + k)) << k;
+}
+
 TEST_F(SpeechStreamTest, AnErrorOrALostMicrophoneEndsTheTakeWithAnEmptyResult) {
   struct Case {
     bool unplug;

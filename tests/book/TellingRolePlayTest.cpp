@@ -446,6 +446,33 @@ TEST_F(RolePlayTest, ALearnersLineWithEqualTimesRecordsEightSecondsAndTheTail) {
   ASSERT_TRUE(Until([&] { return Bubble(1)->audioClip != nullptr; }, 0.2));
 }
 
+TEST_F(RolePlayTest, AnotherRolesLineWithoutARangeSoundsItsOwnFileAndTakesASecond) {
+  mic().SetDevices({});
+  WriteSound("sounds/A1.ogg", 1.0);
+  Open({{"A", 0, 0}, {"B"}, {"C"}});
+  Wait(0.9);
+  EXPECT_EQ(rp->outItems().size(), 1u) << "the line takes a second";
+  ASSERT_TRUE(RunEnded());
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"A1", "B2"}));
+}
+
+TEST_F(RolePlayTest, ATakeTheRecorderGivesUpOnAsksForTheLineAgain) {
+  mic().SetAutoFeed(false);  // a microphone that delivers nothing
+  Open({{"A"}, {"B"}});
+  ASSERT_TRUE(Record(1));
+  Wait(UIRecorder::kFirstSampleWait + 0.5);
+  ASSERT_FALSE(MicRecording());
+  EXPECT_TRUE(Shown(Bubble(1)->btnRec.get())) << "the line asks for its take again";
+  EXPECT_FALSE(Shown(Bubble(1)->uiRecorder.get()));
+  EXPECT_EQ(Bubble(1)->lbSttGuide->text(), Lt::text("STT_GUIDE_START"));
+  EXPECT_FALSE(HBBehaviour::screenLoading() && HBBehaviour::screenLoading()->isShow());
+
+  mic().SetAutoFeed(true);
+  ASSERT_TRUE(Record(1));
+  ASSERT_TRUE(RunEnded());
+  EXPECT_NE(Bubble(1)->audioClip, nullptr);
+}
+
 TEST_F(RolePlayTest, OneLineIsCompleteAtOnceOnTheProgressBar) {
   mic().SetDevices({});
   Open({{"A"}});

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "book/BookInfo.h"
+#include "app/HBBehaviour.h"
 #include "book/UIBook.h"
+#include "engine/runtime/GameObject.h"
 
 // A book page that tests hand their own book to, in place of the lobby's book-info reply.
 class TestBookPage : public UIBook {
@@ -34,3 +36,37 @@ class TestBookPage : public UIBook {
     return std::shared_ptr<BookUnit>(book, &book->unitList[0]);
   }
 };
+
+// Hands the page a book of one unit ("Unit <unitId>") whose entries have the given ids and
+// types; gives that unit, kept alive by the book.
+inline std::shared_ptr<BookUnit> SetOneUnitBook(TestBookPage* page, int courseId, int unitId,
+                                                const std::vector<std::pair<int, BookActiType>>& entries) {
+  auto book = std::make_shared<BookInfo>();
+  book->courseId = courseId;
+  BookUnit unit;
+  unit.bookId = courseId;
+  unit.id = unitId;
+  unit.name = "Unit " + std::to_string(unitId);
+  for (auto [id, type] : entries) {
+    BookActiInfo e;
+    e.id = id;
+    e.type = e.realType = type;
+    unit.activitiList.push_back(e);
+  }
+  book->unitList.push_back(unit);
+  page->SetBook(book);
+  return std::shared_ptr<BookUnit>(book, &book->unitList[0]);
+}
+
+// An activity screen from its template under parent, hidden until a test opens it.
+template <class Screen>
+Screen* SpawnHiddenScreen(const char* path, engine::GameObject* parent) {
+  auto* screen = HBBehaviour::SpawnObj<Screen>(HBBehaviour::LoadTemplate(path), parent, true);
+  screen->gameObject()->SetActive(false);
+  return screen;
+}
+
+// Entry i of the unit, kept alive by the unit's book.
+inline std::shared_ptr<BookActiInfo> EntryOf(const std::shared_ptr<BookUnit>& unit, int i) {
+  return std::shared_ptr<BookActiInfo>(unit, &unit->activitiList[static_cast<std::size_t>(i)]);
+}

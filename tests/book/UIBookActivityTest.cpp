@@ -355,6 +355,22 @@ TEST_F(UIBookActivityTest, FilesOfAReplyStayInsideTheBookFolder) {
   EXPECT_TRUE(screen->dirPath().empty()) << "no page bound after closing";
 }
 
+TEST_F(UIBookActivityTest, AScreenThatClosesOverItsHelpClosesTheHelpWithoutABanner) {
+  TestPager* pager = AddPager();
+  Open(BookActiType::VXUNS, BookActiType::VXUNS);
+  ASSERT_TRUE(pager->gameObject()->activeSelf());
+  ASSERT_TRUE(screen->CloseWhenEmpty(true));
+  EXPECT_FALSE(pager->gameObject()->activeSelf());
+  for (UIPopup* open : UIPopup::openPopups()) EXPECT_NE(open, pager) << "no help left listed";
+  EXPECT_FALSE(screen->isInfo());
+  EXPECT_FALSE(screen->goInfo->gameObject()->activeSelf()) << "no banner for a closed screen";
+
+  Open(BookActiType::VXUNS, BookActiType::VXUNS);
+  EXPECT_EQ(pager->opened.size(), 1u) << "its help was seen";
+  EXPECT_TRUE(screen->goInfo->gameObject()->activeSelf());
+  screen->Close();
+}
+
 TEST_F(UIBookActivityTest, AScreenWithoutContentClosesWithANotice) {
   Open(BookActiType::VXUNS, BookActiType::VXUNS);
   EXPECT_FALSE(screen->CloseWhenEmpty(false));
@@ -364,7 +380,9 @@ TEST_F(UIBookActivityTest, AScreenWithoutContentClosesWithANotice) {
   EXPECT_EQ(screen->uiBook(), nullptr);
   ASSERT_TRUE(Alert::isOpened());
   EXPECT_EQ(Alert::instance()->lbTitle->text(), Lt::text("NOTICE"));
-  EXPECT_FALSE(Alert::instance()->lbText->text().empty());
+  // A localised text, not a built-in English line or a missing key's "[ key ]".
+  EXPECT_EQ(Alert::instance()->lbText->text(), Lt::text("ACTIVITY_EMPTY"));
+  EXPECT_EQ(Alert::instance()->lbText->text().find("[ "), std::string::npos);
   EXPECT_EQ(log_->Count(engine::LogType::Error), 0);
 }
 

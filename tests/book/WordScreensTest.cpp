@@ -25,7 +25,9 @@
 #include "net/Address.h"
 #include "net/packets/AccountPackets.h"
 #include "net/packets/ActivityPackets.h"
+#include "tests/book/BookFolderTest.h"
 #include "tests/book/TestBookPage.h"
+#include "tests/support/ActivityHelp.h"
 #include "tests/support/ShellTest.h"
 #include "tests/support/ToneFiles.h"
 #include "ui/Alert.h"
@@ -34,38 +36,12 @@ namespace {
 
 // The word screens from their templates, opened for unit 1 of course 31, whose book folder holds
 // a sound for every word ("sounds/<text>.ogg") and no pictures.
-class WordScreensTest : public shelltest::ShellTest {
+class WordScreensTest : public booktest::BookFolderTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    StartInLogin();
-    QNProgress::Clear();
-    model = engine::GameObject::Create("Model")->AddComponent<Model>();
-    model->SetUser(SC_Login());
-    data = std::make_unique<engine::testing::TempFolder>("quendle-words");
-    Address::bookdataDir = data->path().string();
-    std::filesystem::create_directories(data->path() / "31" / "sounds");
-    page = MakeStretched("Page", sceneCanvas(), false)->AddComponent<TestBookPage>();
-    auto book = std::make_shared<BookInfo>();
-    book->courseId = 31;
-    BookUnit unit;
-    unit.bookId = 31;
-    unit.id = 1;
-    unit.name = "Unit 1";
-    for (auto [id, type] : {std::pair{11, BookActiType::VXWF}, {12, BookActiType::VXWM}, {13, BookActiType::VXWC}}) {
-      BookActiInfo e;
-      e.id = id;
-      e.type = e.realType = type;
-      unit.activitiList.push_back(e);
-    }
-    book->unitList.push_back(unit);
-    page->SetBook(book);
-    unitRef = std::shared_ptr<BookUnit>(book, &book->unitList[0]);
-  }
-  void TearDown() override {
-    QNProgress::Clear();
-    Address::bookdataDir.clear();
-    ShellTest::TearDown();
+    BookFolderTest::SetUp();
+    SetUpBook("quendle-words", {{11, BookActiType::VXWF}, {12, BookActiType::VXWM}, {13, BookActiType::VXWC}});
+    std::filesystem::create_directories(bookFolder() / "sounds");
   }
 
   std::vector<ActiWord> Words(int n) {
@@ -87,11 +63,9 @@ class WordScreensTest : public shelltest::ShellTest {
   }
   template <class Screen>
   Screen* Spawn(const char* path) {
-    auto* screen = HBBehaviour::SpawnObj<Screen>(HBBehaviour::LoadTemplate(path), sceneCanvas(), true);
-    screen->gameObject()->SetActive(false);
-    return screen;
+    return SpawnHiddenScreen<Screen>(path, sceneCanvas());
   }
-  std::shared_ptr<BookActiInfo> Entry(int i) { return std::shared_ptr<BookActiInfo>(unitRef, &unitRef->activitiList[i]); }
+  std::shared_ptr<BookActiInfo> Entry(int i) { return EntryOf(unitRef, i); }
   UIWordFlash* OpenFlash(std::vector<ActiWord> words) {
     if (!flash) flash = Spawn<UIWordFlash>("Prefabs/UIWordFlash");
     flash->Open(page, 31, unitRef, Entry(0), ReplyOf<SC_WordFlashInfo>(std::move(words)));
@@ -113,10 +87,6 @@ class WordScreensTest : public shelltest::ShellTest {
   }
   bool Blocked() const { return HBBehaviour::screenLoading() && HBBehaviour::screenLoading()->isShow(); }
 
-  Model* model = nullptr;
-  TestBookPage* page = nullptr;
-  std::shared_ptr<BookUnit> unitRef;
-  std::unique_ptr<engine::testing::TempFolder> data;
   UIWordFlash* flash = nullptr;
   UIWordCheck* check = nullptr;
 };

@@ -221,6 +221,24 @@ TEST_F(AccountsTest, SessionSignInLogoutAndWithdrawal) {
   EXPECT_EQ(EmailLogin("park@example.kr", "secret-1").code(), 50);
 }
 
+// A withdrawn account's board profile goes with it: its nickname is free for another learner.
+TEST_F(AccountsTest, WithdrawalErasesTheBoardProfile) {
+  const std::string leaver = server.accounts().AddEmailAccount("leaver@example.com", "pw-123456", 1);
+  const std::string other = server.accounts().AddEmailAccount("other@example.com", "pw-123456", 1);
+  auto token = [](const std::string& userNo) {
+    return devtest::SignToken(R"({"no":")" + userNo + R"(","exp":)" + std::to_string(engine::Clock::UnixSeconds() + 3600) + "}");
+  };
+  // The board's profile call as the app sends it: multipart without parts, the text in the query.
+  auto takeNickname = [&](const std::string& userNo) {
+    const httplib::Headers headers = {{"Authorization", "Bearer " + token(userNo)}};
+    return From(Client()->Post("/asp/Quendle/SetProfile?code=1&profileName=Mina", headers, httplib::MultipartFormDataItems{}));
+  };
+  ASSERT_EQ(takeNickname(leaver).code(), 1000);
+  ASSERT_NE(takeNickname(other).code(), 1000) << "the nickname is taken";
+  ASSERT_EQ(Call("/asp/User/UserWithdrawProc", "user_id=" + leaver + "&appType=QUENDLE", token(leaver)).code(), 1000);
+  EXPECT_EQ(takeNickname(other).code(), 1000) << "the withdrawn account's profile is gone";
+}
+
 // The lobby asks once signed in; the caller is known from its session, not from the form.
 TEST_F(AccountsTest, FirstLoginInfoTellsTheFirstSignInAndKakaoAccounts) {
   auto first = [this](const std::string& session) {

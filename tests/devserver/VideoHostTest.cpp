@@ -245,5 +245,31 @@ TEST_F(VideoRowsTest, RowsNameTheHostsVideosAndWhatWasWatched) {
   EXPECT_EQ(Number((*other.data().Find("video_list"))[0].Find("play_time")), 0);
 }
 
+// Course 103, unit 2: entry 24 shows a video of another service, on its web page.
+TEST_F(VideoRowsTest, TheYoukuRowNamesItsWebPageAndItsLength) {
+  const Reply r = Call("/quendle/video", "user_id=7&course_id=103&unit_no=2&lang_code=ko&activity_id=24");
+  ASSERT_EQ(r.code(), 0) << r.body;
+  const auto* list = r.data().Find("video_list");
+  ASSERT_TRUE(list && list->Size() == 1) << r.body;
+  const auto& row = (*list)[0];
+  EXPECT_EQ(Number(row.Find("content_type")), 4);
+  EXPECT_EQ(Number(row.Find("content_seq")), 9101);
+  EXPECT_EQ(Number(row.Find("content_length")), 95);
+  const std::string url = Text(row.Find("videoUrl"));
+  const std::string prefix = server.origin() + "/web/";
+  ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
+  const Reply page = Get(url.substr(server.origin().size()));
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("<html"), std::string::npos);
+
+  // Its result is its length: the next visit starts from the beginning.
+  EXPECT_EQ(Call("/quendle/save_result", "user_id=7&class_hw_id=0&homework_id=null&course_id=103&unit_no=2&activity_id=24"
+                                         "&activity_type=VXPB&score=95&study_point=95&rec_file=")
+                .code(),
+            0);
+  const Reply again = Call("/quendle/video", "user_id=7&course_id=103&unit_no=2&lang_code=ko&activity_id=24");
+  EXPECT_EQ(Number((*again.data().Find("video_list"))[0].Find("play_length")), 0);
+}
+
 }  // namespace
 }  // namespace devtest

@@ -137,17 +137,40 @@ TEST_F(AccountLinkingTest, AGuestPickingARegisteredAccountReLogsInWithinTheLobby
   EXPECT_FALSE(Shown(menu()->goGuestTalkBox.get()));
   EXPECT_EQ(Requests(Protocol::LOGOUT), 1u);
   EXPECT_EQ(Requests(Protocol::UPDATE_ACCOUNT), 0u);
+  // The settings stay open and now show the member's set.
+  ASSERT_TRUE(Shown(setting()));
+  EXPECT_FALSE(Shown(setting()->goGuestSet.get()));
+  EXPECT_TRUE(Shown(setting()->btnWithdraw.get()));
+  EXPECT_TRUE(setting()->scvSetting->vertical());
   ExpectNothingHeld();
 }
 
-TEST_F(AccountLinkingTest, AReLoginWhoseSignInFailsAfterTheSignOutEndsInTheLoginScene) {
+// The sign-in refused, or signed in but no character to play with: either way nothing is left
+// to play with in the lobby, from the settings or from the register popup.
+struct FailedReLoginCase {
+  const char* name;
+  const Protocol* failing;
+  bool fromRegister;
+};
+void PrintTo(const FailedReLoginCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedReLoginTest : public AccountLinkingTest, public ::testing::WithParamInterface<FailedReLoginCase> {};
+
+TEST_P(FailedReLoginTest, EndsInTheLoginSceneWithNoSignInLeft) {
+  const FailedReLoginCase& c = GetParam();
   server->accounts().AddProviderAccount(devserver::LoginKind::Naver, kid.id, kid.email);
   ASSERT_TRUE(SignInAsGuest());
-  server->AnswerResultCode(1, "", "/" + Protocol::LOGIN.packetId);
-  ASSERT_TRUE(OpenSettings());
-  ASSERT_TRUE(NaverFrom(setting()->btnNaverConn.get()));
+  server->AnswerResultCode(1, "", "/" + c.failing->packetId);
+  if (c.fromRegister) {
+    ASSERT_TRUE(Tap("top/btnSignIn"));
+    ASSERT_TRUE(NaverFrom(registerPopup()->btnNaver.get()));
+  } else {
+    ASSERT_TRUE(OpenSettings());
+    ASSERT_TRUE(NaverFrom(setting()->btnNaverConn.get()));
+  }
   ASSERT_TRUE(StepUntilReal([] { return InScene("Login"); }, 20));
-  EXPECT_FALSE(Model::instance()->userInfo()) << "signed out, and the sign-in did not go through";
+  EXPECT_FALSE(Model::instance()->userInfo()) << "signed out, and no sign-in is left half done";
+  EXPECT_FALSE(Model::instance()->curAvatar());
   EXPECT_EQ(Requests(Protocol::LOGOUT), 1u);
   StepFramesReal(30);
   while (AlertShown()) {
@@ -156,6 +179,14 @@ TEST_F(AccountLinkingTest, AReLoginWhoseSignInFailsAfterTheSignOutEndsInTheLogin
   }
   ExpectNothingHeld();
 }
+
+const FailedReLoginCase kFailedReLoginCases[] = {
+    {"SignInRefusedSettings", &Protocol::LOGIN, false},
+    {"CharacterListRefusedSettings", &Protocol::GET_CHAR_LIST, false},
+    {"CharacterListRefusedRegister", &Protocol::GET_CHAR_LIST, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FailedReLoginTest, ::testing::ValuesIn(kFailedReLoginCases),
+                         [](const ::testing::TestParamInfo<FailedReLoginCase>& info) { return std::string(info.param.name); });
 
 // The register popup's re-login found no account after the sign-out and asks for the terms;
 // closing them leaves no user, so the login scene takes over.
@@ -345,10 +376,12 @@ class LinkOutcomeTest : public AccountLinkingTest, public ::testing::WithParamIn
   }
   std::string AddAccount() {
     const bool kakao = GetParam().kakao;
+    // A Kakao account's e-mail is the one its Kakao profile gave.
     return server->accounts().AddProviderAccount(kakao ? devserver::LoginKind::Kakao : devserver::LoginKind::Naver,
-                                                 kakao ? kKakaoId : kid.id, kid.email);
+                                                 kakao ? kKakaoId : kid.id, kakao ? kKakaoEmail : kid.email);
   }
   static constexpr const char* kKakaoId = "kakao-5150";
+  static constexpr const char* kKakaoEmail = "bora@kakao.example";
 };
 
 TEST_P(LinkOutcomeTest, EndsAsTheTableSays) {
@@ -419,6 +452,10 @@ TEST_P(LinkOutcomeTest, EndsAsTheTableSays) {
     ASSERT_TRUE(Shown(event()));
     EXPECT_EQ(event()->lbTitle->text(), Lt::text("KAKAO_EVENT_FAIL"));
   }
+  if (c.kakao)
+    for (const auto& line : log_->lines())
+      for (const char* profile : {kKakaoId, "Kim Bora", kKakaoEmail})
+        EXPECT_EQ(line.text.find(profile), std::string::npos) << "the Kakao profile reached the log: " << line.text;
   StepFramesReal(30);
   while (AlertShown()) {
     ASSERT_TRUE(TapAlertYes());

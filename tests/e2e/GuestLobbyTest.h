@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/Model.h"
 #include "app/SaveData.h"
@@ -11,7 +12,10 @@
 #include "lobby/UILobby.h"
 #include "lobby/UILobbyMenu.h"
 #include "lobby/UIQNBookCover.h"
+#include "book/UIBookActivityResult.h"
+#include "engine/testing/UiInput.h"
 #include "lobby/UIVXBook.h"
+#include "tests/support/ActivityHelp.h"
 #include "tests/support/AppBackendTest.h"
 #include "ui/Alert.h"
 
@@ -29,6 +33,10 @@ class GuestLobbyTest : public AppBackendTest {
   // The first-run tutorial is marked seen unless a test is about it.
   static void MarkMainTutorialSeen() {
     if (Model* model = Model::instance(); model && model->saveData()) model->saveData()->tutorialData.SetBool("Main", true);
+  }
+  // Every activity type's help, for tests about other things than the first visit's help.
+  static void MarkActivityHelpSeen() {
+    if (Model* model = Model::instance(); model && model->saveData()) testsupport::MarkActivityHelpSeen(*model->saveData());
   }
   bool SignInAsGuest(bool tutorialSeen = true) {
     if (!Launch()) return false;
@@ -77,6 +85,21 @@ class GuestLobbyTest : public AppBackendTest {
   UIVXBook* page() {
     UILobbyMenu* m = menu();
     return m ? m->uiBook.get() : nullptr;
+  }
+  // The book page's result screen, once shown and the overlay gone, closed by the back key.
+  bool CloseResult() {
+    UIBookActivityResult* result = page() ? page()->uiActiResult.get() : nullptr;
+    if (!result || !StepUntilReal([&] { return result->isShown() && !OverlayUp(); })) return false;
+    engine::testing::PressBack();
+    StepFramesReal(2);
+    return !result->isShown();
+  }
+  // The scores the backend has recorded for an activity type, in order.
+  std::vector<int> ScoresOf(const std::string& type) const {
+    std::vector<int> scores;
+    for (const auto& r : server->backend().results().List())
+      if (r.activityType == type) scores.push_back(r.score);
+    return scores;
   }
   // Downloads the cover's book through its button and both alerts.
   bool Download(UIQNBookCover* cover) {

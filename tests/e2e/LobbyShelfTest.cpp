@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "account/UIKakaoCalenderEvent.h"
 #include "app/Model.h"
@@ -12,6 +13,7 @@
 #include "devserver/BookContent.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/device/Application.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/Text.h"
 #include "lobby/Lobby.h"
@@ -192,6 +194,36 @@ TEST_F(LobbyShelfFlowTest, ASurveyOfferReplacedByAnotherAlertIsNotCountedAsAnswe
   EXPECT_FALSE(Model::instance()->saveData()->isSurvey);
   EXPECT_FALSE(OverlayUp());
 }
+
+// Taking part opens the survey's address from the constants table only when it is a web page;
+// the offer counts as answered either way.
+struct SurveyAddressCase {
+  const char* name;
+  const char* url;
+  bool opened;
+};
+
+class SurveyAddressTest : public LobbyShelfFlowTest, public ::testing::WithParamInterface<SurveyAddressCase> {};
+
+TEST_P(SurveyAddressTest, TakingPartOpensOnlyAWebPage) {
+  const SurveyAddressCase& c = GetParam();
+  server->content().SetConstant("QN_SURVEY_FINISH", "STR", "2099-01-31 23:59:59.000");
+  server->content().SetConstant("QN_SURVEY_URL", "STR", c.url);
+  engine::Application::ClearOpenedURLs();
+  ASSERT_TRUE(SignInAsGuest());
+  ASSERT_TRUE(StepUntilReal([] { return AlertShown() && AlertText() == Lt::text("META_SURVEY_DESC"); }));
+  ASSERT_TRUE(TapAlertYes());
+  const auto opened = engine::Application::openedURLs();
+  EXPECT_EQ(opened, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{});
+  EXPECT_TRUE(Model::instance()->saveData()->isSurvey);
+  EXPECT_FALSE(OverlayUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, SurveyAddressTest,
+                         ::testing::Values(SurveyAddressCase{"web", "https://survey.test/q?id=1", true},
+                                           SurveyAddressCase{"mail", "mailto:someone@example.com", false},
+                                           SurveyAddressCase{"file", "file:///etc/passwd", false}),
+                         [](const ::testing::TestParamInfo<SurveyAddressCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Dates, SurveyOfferTest,
                          ::testing::Values(SurveyCase{"missing", "", false}, SurveyCase{"unreadable", "next spring", false},

@@ -70,23 +70,11 @@ class SentenceActivitiesTest : public apptest::GuestLobbyTest {
     if (!TapPieces(s, s->dataList()[static_cast<std::size_t>(idx)].chunk)) return false;
     return StepUntilReal([&] { return !OverlayUp() && (s->curIdx() == idx + 1) && (!s->gameObject()->activeSelf() || ScreenReady(s)); });
   }
-  bool CloseResult() {
-    UIBookActivityResult* result = page()->uiActiResult.get();
-    if (!StepUntilReal([&] { return result->isShown() && !OverlayUp(); })) return false;
-    engine::testing::PressBack();
-    StepFramesReal(2);
-    return !result->isShown();
-  }
-  std::vector<int> ScoresOf(const std::string& type) const {
-    std::vector<int> scores;
-    for (const auto& r : server->backend().results().List())
-      if (r.activityType == type) scores.push_back(r.score);
-    return scores;
-  }
 };
 
 TEST_F(SentenceActivitiesTest, UnscrambleSummaryAndQuizPlayedToTheirEndsAndUnscrambleResumes) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   ASSERT_TRUE(Download(menu()->uiBookCoverList()[0].get()));
   UIBookUnitItem* row = OpenSecondUnit();
   ASSERT_NE(row, nullptr);

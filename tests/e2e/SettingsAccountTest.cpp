@@ -6,13 +6,17 @@
 
 #include "account/UILastLogins.h"
 #include "account/UISetting.h"
+#include "account/UITerms.h"
 #include "account/UIWithdrawal.h"
 #include "app/LoginType.h"
 #include "app/Model.h"
 #include "app/SaveData.h"
+#include "app/Settings.h"
 #include "app/SoundManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/device/Application.h"
 #include "engine/testing/UiInput.h"
+#include "net/Address.h"
 #include "net/Protocol.h"
 #include "net/packets/UserInfo.h"
 #include "tests/e2e/GuestLobbyTest.h"
@@ -103,11 +107,49 @@ TEST_F(SettingsAccountTest, GuestSettingsActAtOnceAndAreSavedAtClose) {
   EXPECT_FALSE(Shown(s));
   EXPECT_NE(PrefsBytes(), before) << "closing writes the record";
 
-  // The next run opens the settings on what was saved.
+  // The next run opens the settings on what was saved; the push service starts as its default.
+  push->SetTokenRegistrationOnInitEnabled(true);
   ASSERT_TRUE(Relaunch());
   ASSERT_TRUE(StepUntilReal([&] { return SignInChoicesShown() || InScene("Lobby"); }));
   EXPECT_FLOAT_EQ(Save()->option.bgmScale, 0.0f);
   EXPECT_FALSE(Save()->isPushOn);
+  EXPECT_FALSE(push->tokenRegistrationOnInitEnabled()) << "push messages stay off";
+  ExpectNothingHeld();
+}
+
+// The channel page is a setting and the terms pages come from the server: only web pages open.
+TEST_F(SettingsAccountTest, TheChannelAndTheSettingsTermsOpenOnlyWebPages) {
+  ASSERT_TRUE(SignInAsGuest());
+  ASSERT_TRUE(OpenSettings());
+  const struct {
+    const char* address;
+    bool opens;
+  } cases[] = {
+      {"https://pf.example.com/_quendle", true},
+      {"HTTP://PF.EXAMPLE.COM/", true},
+      {"mailto:channel@example.com", false},
+      {"file:///etc/passwd", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    Settings::Set("kakao.channelUrl", c.address);
+    engine::Application::ClearOpenedURLs();
+    ASSERT_TRUE(Tap(setting()->btnChannelKakao->gameObject())) << c.address;
+    EXPECT_EQ(engine::Application::openedURLs().size(), c.opens ? 1u : 0u) << c.address;
+  }
+
+  // The settings' own terms popup, as the linking opens it.
+  auto* terms = dynamic_cast<UITerms*>(setting()->uiTerms.get());
+  ASSERT_TRUE(terms);
+  terms->Open([](JSONObject) {});
+  for (const auto& c : cases) {
+    Address::termsPlayUri = c.address;
+    engine::Application::ClearOpenedURLs();
+    ASSERT_TRUE(Tap(terms->btnUseTerms->gameObject())) << c.address;
+    EXPECT_EQ(engine::Application::openedURLs().size(), c.opens ? 1u : 0u) << c.address;
+  }
+  ASSERT_TRUE(Tap(terms->btnClose->gameObject()));
+  StepFramesReal(30);
   ExpectNothingHeld();
 }
 

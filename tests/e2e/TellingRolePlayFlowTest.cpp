@@ -203,7 +203,9 @@ TEST_F(RolePlayFlow, TheLearnerSpeaksTheLastRoleListensBackAndChangesRole) {
     if (entry->isChecked()) checked.push_back(entry->data().actorName);
   EXPECT_EQ(checked, (std::vector<std::string>{"Pip"}));
 
-  // Choosing the Cat starts the dialogue again; the Cat's lines are spoken and 100 follows.
+  // Choosing the Cat starts the dialogue again; the Cat's lines are spoken and 100 follows. The
+  // Duck is among the others now, and its line without a range sounds its own file.
+  engine().audio().mixer().ClearHistory();
   ASSERT_TRUE(Tap(box->uiRoleItems()[1]->gameObject()));
   EXPECT_FALSE(box->isOpen());
   EXPECT_EQ(rp->curRoleName(), "Cat");
@@ -211,6 +213,7 @@ TEST_F(RolePlayFlow, TheLearnerSpeaksTheLastRoleListensBackAndChangesRole) {
   ASSERT_TRUE(Speak(feed, 4));
   ASSERT_TRUE(RunEnded());
   EXPECT_EQ(ScoresOf("VXRP"), (std::vector<int>{100, 100}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"rp4_1", "rp4_3", "rp4_4", "rp4_6"}));
 
   ASSERT_TRUE(Tap(rp->btnClose->gameObject()));
   StepFramesReal(2);

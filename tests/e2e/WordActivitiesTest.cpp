@@ -117,6 +117,7 @@ class WordActivitiesTest : public apptest::GuestLobbyTest {
 
 TEST_F(WordActivitiesTest, FlashMatchAndCheckAUnitThenResumeAndReplay) {
   ASSERT_TRUE(SignInAsGuest());
+  MarkActivityHelpSeen();
   ASSERT_TRUE(OpenFirstUnit());
   UIVXBook* book = page();
 

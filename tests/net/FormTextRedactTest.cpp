@@ -56,4 +56,26 @@ TEST(FormTextRedactTest, RepliesLoseTokensAtAnyDepthButKeepTheirResultCode) {
   EXPECT_EQ(engine::json::Write(parsed.value), R"({"result":{"code":0,"data":{"user":{"user_no":"7","kakao_auid":""}}}})");
 }
 
+// A Kakao account's user record carries its Kakao e-mail and phone number; other kinds keep theirs.
+TEST(FormTextRedactTest, AKakaoAccountsRecordLosesItsProfileTexts) {
+  const struct {
+    const char* reply;
+    const char* logged;
+  } cases[] = {
+      {R"({"user":{"EMAIL":"bora@kakao.example","platform_type":8,"PHONE":"010-1"}})",
+       R"({"user":{"EMAIL":"","platform_type":8,"PHONE":""}})"},
+      {R"({"user":{"platform_type":"8","email":"bora@kakao.example","phone":"010-1"}})",
+       R"({"user":{"platform_type":"8","email":"","phone":""}})"},
+      {R"({"user":{"EMAIL":"kid@example.com","platform_type":2,"PHONE":"010-1"}})",
+       R"({"user":{"EMAIL":"kid@example.com","platform_type":2,"PHONE":"010-1"}})"},
+      {R"({"user":{"EMAIL":"kid@example.com"},"platform_type":8})", R"({"user":{"EMAIL":"kid@example.com"},"platform_type":8})"},
+  };
+  for (const auto& c : cases) {
+    engine::json::ParseResult parsed = engine::json::Parse(c.reply);
+    ASSERT_TRUE(parsed.Ok()) << c.reply;
+    FormText::RedactJsonForLog(parsed.value);
+    EXPECT_EQ(engine::json::Write(parsed.value), c.logged) << c.reply;
+  }
+}
+
 }  // namespace

@@ -156,6 +156,39 @@ TEST_F(VideoHostPlayerTest, AReloadKeepsThePlaceAndDoesNotStartAgain) {
   EXPECT_EQ(starts, 1);
 }
 
+TEST_F(VideoHostPlayerTest, OnASlowLineItWaitsForTheBytesAndAReloadMidwayGoesOnFromTheSameDownload) {
+  ASSERT_TRUE(SignIn());
+  std::filesystem::remove_all(std::filesystem::path(engine::Application::temporaryCachePath()) / "video");
+  const auto file = server->videos()->Rendition(100003, 720);
+  ASSERT_TRUE(file);
+  const auto size = std::filesystem::file_size(*file);
+  // The 3 s clip takes about 4 s to arrive.
+  server->videos()->Throttle(size / 4);
+  const auto from = std::chrono::steady_clock::now();
+  player->PlayVideo(100003);
+  ASSERT_TRUE(StepUntilReal([&] { return starts > 0; }));
+  auto* video = player->controller->videoPlayer();
+  const auto cached = std::filesystem::path(engine::Application::temporaryCachePath()) / "video" / "100003" / "720";
+  EXPECT_FALSE(std::filesystem::exists(cached)) << "it plays before the file is all there";
+
+  // Reloaded while the file still arrives, it reads the same download again from its start.
+  ASSERT_TRUE(StepUntilReal([&] { return video->frame() >= 10; }));
+  player->Pause();
+  auto reload = player->StartRoutine(player->PlayVideoThroughController());
+  ASSERT_TRUE(StepUntilReal([&] { return !reload.IsRunning(); }));
+  EXPECT_TRUE(video->isPrepared());
+  EXPECT_EQ(server->RequestCount("/video-host/api/files/100003/720.mp4"), 1u);
+
+  ASSERT_TRUE(StepUntilReal([&] { return ends > 0; }, 30));
+  EXPECT_GT(std::chrono::steady_clock::now() - from, std::chrono::seconds(3)) << "the line was slow";
+  EXPECT_EQ(video->frame(), video->frameCount() - 1) << "every frame up to the last";
+  StepFrames(30);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(std::filesystem::file_size(cached), size);
+}
+
 TEST_F(VideoHostPlayerTest, UnknownVideosAndCutFilesDoNotPlay) {
   ASSERT_TRUE(SignIn());
   player->PlayVideo(4242);

@@ -43,6 +43,8 @@ devserver::Server& SharedServer(const std::string& tokenKey) {
     options.dataFolder = folder.path();
     options.tokenKey = tokenKey;
     options.passwordIterations = 1000;
+    // Made once for every test program on this machine.
+    options.videoFolder = std::filesystem::temp_directory_path() / "quendle-test-videos";
     auto s = std::make_unique<devserver::Server>(options);
     s->Start(0);
     return s;

@@ -413,6 +413,28 @@ TEST_F(ImageCacheTest, ASoundThatCannotBeLoadedReportsZero) {
   EXPECT_EQ(log_->Count(LogType::Error), 0);
 }
 
+// Sound addresses come from replies too: one that is no web address is not read, unless the
+// sound lies in the cache's own folder; a web address is one whatever the case of its scheme.
+TEST_F(ImageCacheTest, SoundsAndPicturesAreFetchedOnlyFromWebAddresses) {
+  const fs::path local = dataDir() / "private";
+  fs::create_directories(local);
+  engine::testing::WriteBytes((local / "secret.ogg").string(), Narration(dataDir() / "content"));
+  for (const std::string& address :
+       {engine::WebRequest::FileUrl(local / "secret.ogg"), (local / "secret.ogg").string()}) {
+    float length = -1;
+    RunToEnd(ImageCache::DownloadSound(address, [&length](float l) { length = l; }, false, 0, 0));
+    EXPECT_EQ(length, 0.0f) << address;
+  }
+  Serve("/img/web.png", Png(2, 2, kGreen));
+  std::string upper = server->Url("/img/web.png");
+  upper.replace(0, 5, "HTTPS");
+  engine::Image* image = MakeImage({50, 50});
+  std::optional<bool> loaded;
+  RunToEnd(ImageCache::DownloadImage(upper, image, false, "", false, [&loaded](bool ok) { loaded = ok; }));
+  EXPECT_EQ(loaded, true);
+  EXPECT_EQ(log_->Count(LogType::Error), 0);
+}
+
 }  // namespace
 
 #include "ui/UIComponent.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -293,6 +294,36 @@ TEST_F(CanvasRendererTest, APictureTurnedAboutYNarrowsVanishesEdgeOnAndShowsMirr
   for (int dx : {-1, 0, 1}) EXPECT_TRUE(IsBackground(at(dx))) << dx;
 }
 
+// A picture stretched upright blends its texel rows in order from top to bottom, and the other
+// way round when it is turned over about its horizontal axis.
+TEST_F(CanvasRendererTest, AStretchedPictureBlendsItsRowsInOrder) {
+  // Rows red, black, green, white, top first.
+  const Color32 rows[] = {kRed, {0, 0, 0, 255}, kGreen, kWhite};
+  auto* tall = MakeRect("Tall", canvasObject(), {900, 100}, {64, 400})->AddComponent<Image>();
+  tall->SetSprite(Sprite::FromTexture(testing::MakeTexture(4, 4, [&](int, int y) { return rows[y]; })));
+  RectTransform* rt = Rt(tall->gameObject());
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({932, 300});
+  Canvas::ForceUpdateCanvases();
+  const Rect r = rt->worldRect();
+  // Framebuffer rows go down from the top; texel row k is centred at 50 + 100 k.
+  auto at = [&](int fromTop) { return PixelAt(fb_, static_cast<int>(r.center().x), static_cast<int>(r.yMax()) - 1 - fromTop); };
+  for (const float turn : {0.0f, 180.0f}) {
+    rt->SetLocalEulerAngles({turn, 0, 0});
+    renderer_.Render(fb_);
+    for (int k = 0; k < 4; ++k) {
+      const int texelRow = turn == 0 ? k : 3 - k;
+      EXPECT_TRUE(testing::Close(at(50 + 100 * k), rows[texelRow])) << "row " << k << " turned " << turn;
+    }
+    // Halfway between the second and third rows: black and green in equal parts.
+    const Color32 mid = at(200);
+    EXPECT_NEAR(mid.g, 128, 8) << turn;
+    EXPECT_NEAR(mid.r, 0, 4) << turn;
+    const Framebuffer full = FreshFrame();
+    EXPECT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0);
+  }
+}
+
 TEST_F(CanvasRendererTest, UnderlinedTextDrawsABarBelowTheBaselineInItsColour) {
   // Spaces have no glyphs: whatever shows is the bar.
   Text* bar = MakeLabel("Bar", {750, 600}, "<u><color=#00ff00>          </color></u>");
@@ -389,6 +420,79 @@ TEST_F(CanvasRendererTest, DrawingOnlyWhatChangedMatchesAFullDrawing) {
     renderer_.Render(fb_);
     const Framebuffer full = FreshFrame();
     ASSERT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0) << s.name;
+  }
+}
+
+// A picture shown pixel for pixel (a video frame) is copied from its texture; where it is opaque
+// it hides what lies below, elsewhere it blends over it, and what lies above it still shows.
+TEST_F(CanvasRendererTest, APictureAtItsOwnSizeIsItsTexelsAndHidesOnlyWhereOpaque) {
+  constexpr int kW = 200, kH = 100;
+  const Vector2 at{600, 300};
+  auto texture = testing::MakeTexture(kW, kH, [](int x, int y) { return Color32{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 90, 255}; });
+  auto* video = MakeRect("Video", canvasObject(), at, {kW, kH})->AddComponent<RawImage>();
+  video->SetTexture(texture);
+  auto* above = MakeRect("Above", canvasObject(), {650, 320}, {20, 20})->AddComponent<Image>();
+  above->SetColor(kRed.ToColor());
+  // The screen pixel of texel (x, y), rows counted from the top.
+  const auto shown = [&](int x, int y) { return PixelAt(fb_, static_cast<int>(at.x) + x, static_cast<int>(at.y) + kH - 1 - y); };
+  const auto over = [](Color32 s, float a, Color32 d) {
+    const auto mix = [&](std::uint8_t sc, std::uint8_t dc) { return static_cast<std::uint8_t>(std::lround(sc * a + dc * (1 - a))); };
+    return Color32{mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), 255};
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    int x, y;  // a texel to look at
+    std::function<Color32()> expected;
+  };
+  const Step steps[] = {
+      {"opaque", [] {}, 150, 10, [] { return Color32{150, 10, 90, 255}; }},
+      {"new frame", [&] { texture->SetPixel32(150, 10, {7, 8, 9, 255}); }, 150, 10, [] { return Color32{7, 8, 9, 255}; }},
+      {"a see-through texel", [&] { texture->SetPixel32(20, 30, {255, 255, 255, 128}); }, 20, 30,
+       [&] { return over(kWhite, 128 / 255.0f, kBackground); }},
+      {"opaque again", [&] { texture->SetPixel32(20, 30, {1, 2, 3, 255}); }, 20, 30, [] { return Color32{1, 2, 3, 255}; }},
+      {"faded", [&] { video->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f); }, 100, 50,
+       [&] { return over({100, 50, 90, 255}, 0.5f, kBackground); }},
+  };
+  renderer_.Render(fb_);
+  for (const Step& s : steps) {
+    s.change();
+    renderer_.Render(fb_);
+    EXPECT_TRUE(testing::Close(shown(s.x, s.y), s.expected(), 2)) << s.name;
+    EXPECT_TRUE(testing::Close(PixelAt(fb_, 655, 325), kRed)) << s.name << ": what lies above still shows";
+    const Framebuffer full = FreshFrame();
+    ASSERT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0) << s.name;
+  }
+}
+
+// A screen over the whole window hides what is under it: a change there composites only the
+// screen itself while it is opaque, and shows through once it is not.
+TEST_F(CanvasRendererTest, WhatAnOpaqueScreenCoversIsNotCompositedUnderIt) {
+  auto* cover = MakeStretched("Cover", canvasObject(), false)->AddComponent<Image>();
+  cover->SetColor(kGrey.ToColor());
+  renderer_.Render(fb_);
+  struct Case {
+    const char* name;
+    float coverAlpha;
+  };
+  const Case cases[] = {{"opaque", 1.0f}, {"see-through", 0.6f}, {"opaque again", 1.0f}};
+  float x = 60;
+  for (const Case& c : cases) {
+    cover->SetColor({kGrey.ToColor().r, kGrey.ToColor().g, kGrey.ToColor().b, c.coverAlpha});
+    renderer_.Render(fb_);
+    const auto before = renderer_.stats().pixelsComposited;
+    x += 7;
+    Rt(picture_->gameObject())->SetAnchoredPosition({x, 380});
+    const auto& damage = renderer_.Render(fb_);
+    std::int64_t damaged = 0;
+    for (const PixelRect& d : damage) damaged += d.area();
+    ASSERT_GT(damaged, 0) << c.name;
+    if (c.coverAlpha == 1.0f)
+      EXPECT_EQ(renderer_.stats().pixelsComposited - before, static_cast<std::uint64_t>(damaged)) << c.name;
+    else
+      EXPECT_GT(renderer_.stats().pixelsComposited - before, static_cast<std::uint64_t>(damaged)) << c.name;
+    const Framebuffer full = FreshFrame();
+    ASSERT_EQ(std::memcmp(fb_.data(), full.data(), static_cast<std::size_t>(fb_.pitch()) * fb_.height()), 0) << c.name;
   }
 }
 

@@ -71,14 +71,13 @@ const std::vector<detail::UiComponentEntry>& RectTransform::uiComponents() const
   GameObject* go = gameObject();
   if (!go) {
     parts_.clear();
+    partsVersion_ = static_cast<std::uint64_t>(-1);
     return parts_;
   }
+  // Rebuilt only when the object's list of components has changed since the last look.
+  if (go->componentsVersion() == partsVersion_) return parts_;
+  partsVersion_ = go->componentsVersion();
   const auto& list = go->components();
-  std::uint64_t lastId = list.empty() ? 0 : list.back()->GetInstanceID();
-  // Components are only appended or removed, so the count and the newest id tell any change.
-  if (list.size() == partsCount_ && lastId == partsLastId_) return parts_;
-  partsCount_ = list.size();
-  partsLastId_ = lastId;
   parts_.clear();
   for (auto& c : list) {
     detail::UiComponentEntry e;

@@ -178,8 +178,7 @@ class RectTransform : public Transform {
   CanvasGroup* group_ = nullptr;
   Graphic* graphic_ = nullptr;
   mutable std::vector<detail::UiComponentEntry> parts_;
-  mutable std::size_t partsCount_ = static_cast<std::size_t>(-1);
-  mutable std::uint64_t partsLastId_ = 0;
+  mutable std::uint64_t partsVersion_ = static_cast<std::uint64_t>(-1);
 };
 
 }  // namespace engine

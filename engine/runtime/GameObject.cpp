@@ -16,6 +16,7 @@ GameObject::~GameObject() {
   MarkDestroyed();
   children_.clear();
   components_.clear();
+  ++componentsVersion_;
 }
 
 GameObject* GameObject::Create(std::string n, GameObject* parent) {
@@ -96,6 +97,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
     Engine::Get().Register(b);
     if (activeInHierarchy_) {
@@ -124,6 +126,7 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     }
   }
   if (!replaced) components_.insert(components_.begin(), std::move(t));
+  ++componentsVersion_;
   // The new transform learns its place in the tree (a rect transform places itself in its parent).
   NotifyHierarchyChanged();
 }
@@ -352,6 +355,7 @@ void DestroyImmediate(Object* obj) {
     if (it->get() == c) {
       auto keep = std::move(*it);
       list.erase(it);
+      ++go->componentsVersion_;
       if (engine && engine->destroyDepth_ > 0) engine->componentGraveyard_.push_back(std::move(keep));
       return;
     }

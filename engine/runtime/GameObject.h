@@ -74,6 +74,8 @@ class GameObject : public Object {
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added, removed or replaced: caches of the list compare it.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Replaces the transform with one of type T, keeping its local values. Only for fresh objects.
   template <class T>
@@ -112,6 +114,7 @@ class GameObject : public Object {
 
   bool activeSelf_ = true;
   std::uint64_t childrenVersion_ = 0;
+  std::uint64_t componentsVersion_ = 0;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;
   GameObject* parent_ = nullptr;

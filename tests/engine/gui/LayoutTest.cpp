@@ -390,5 +390,64 @@ TEST_F(LayoutTest, GroupFollowsPlainChildrenThatChange) {
   }
 }
 
+// A component with nothing to do with layout.
+class Marker : public Behaviour {};
+
+TEST_F(LayoutTest, LayoutFollowsComponentsSwappedAfterALayout) {
+  GameObject* panel = Panel();
+  panel->AddComponent<VerticalLayoutGroup>()->SetChildForceExpandHeight(false);
+  GameObject* a = Label("A", panel, 100);
+  GameObject* b = Label("B", panel, 100);
+  auto* tall = a->AddComponent<LayoutElement>();
+  tall->SetMinHeight(50);
+  StepFrames(1);
+  ExpectPlaced(b, {100, 650, 400, 20});
+
+  // Each step leaves the object with as many components as before, and the layout read them
+  // all in the frame before.
+  struct Step {
+    const char* what;
+    std::function<void()> swap;
+    Placed b;
+  };
+  std::vector<Step> steps = {
+      {"element replaced by a taller one",
+       [&] {
+         DestroyImmediate(tall);
+         tall = a->AddComponent<LayoutElement>();
+         tall->SetMinHeight(80);
+       },
+       {100, 620, 400, 20}},
+      {"element replaced by a plain component",
+       [&] {
+         DestroyImmediate(tall);
+         a->AddComponent<Marker>();
+         LayoutRebuilder::MarkLayoutForRebuild(Rt(a));
+       },
+       {100, 680, 400, 20}},
+      {"plain component replaced by an element",
+       [&] {
+         DestroyImmediate(a->GetComponent<Marker>());
+         tall = a->AddComponent<LayoutElement>();
+         tall->SetMinHeight(30);
+       },
+       {100, 670, 400, 20}},
+      {"group replaced by a row",
+       [&] {
+         DestroyImmediate(panel->GetComponent<VerticalLayoutGroup>());
+         auto* row = panel->AddComponent<HorizontalLayoutGroup>();
+         row->SetChildForceExpandHeight(false);
+         row->SetChildForceExpandWidth(false);
+       },
+       {200, 700, 100, 20}},
+  };
+  for (auto& step : steps) {
+    step.swap();
+    StepFrames(1);
+    SCOPED_TRACE(step.what);
+    ExpectPlaced(b, step.b);
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -53,9 +53,6 @@ UILobby* UILinkAccount::uiLobby() const { return _uiLobby.get(); }
 
 void UILinkAccount::SetLobby(UILobby* lobby) { _uiLobby = lobby; }
 
-KakaoProfile UILinkAccount::HeldKakaoProfile() const {
-  return {_nickName, _profileImage, _name, _email, _phoneNumber, _auid, _channelYN, _optTermYN};
-}
 
 UIKakaoCalenderEvent* UILinkAccount::KakaoEvent() const {
   UILobby* lobby = _uiLobby.get();
@@ -100,22 +97,16 @@ void UILinkAccount::OnProviderResult() { StartRoutine(CheckAlreadyRegist(_linked
 void UILinkAccount::OnCompleteLoginKakao(std::string nickname, std::string profile_image, std::string name,
                                          std::string email, std::string phone_number, std::string auid,
                                          std::string channel_yn, std::string opt_term_yn) {
-  _nickName = std::move(nickname);
-  _profileImage = std::move(profile_image);
-  _name = std::move(name);
-  _email = std::move(email);
-  _phoneNumber = std::move(phone_number);
-  _auid = std::move(auid);
-  _channelYN = std::move(channel_yn);
-  _optTermYN = std::move(opt_term_yn);
+  _kakao = {std::move(nickname),     std::move(profile_image), std::move(name),       std::move(email),
+            std::move(phone_number), std::move(auid),          std::move(channel_yn), std::move(opt_term_yn)};
   // The profile itself stays out of the log.
   engine::Debug::Log("Kakao sign-in answered for linking");
   if (!TakesKakaoResult()) return;
   Model* model = Model::instance();
   if (ChecksKakaoOnModel() && model)
-    model->StartRoutine(CheckAlreadyRegist(_auid, true));
+    model->StartRoutine(CheckAlreadyRegist(_kakao.auid, true));
   else
-    StartRoutine(CheckAlreadyRegist(_auid, true));
+    StartRoutine(CheckAlreadyRegist(_kakao.auid, true));
 }
 
 engine::Routine UILinkAccount::CheckAlreadyRegist(std::string id, bool isKakao) {
@@ -137,7 +128,7 @@ engine::Routine UILinkAccount::CheckRegist(engine::Ref<UILinkAccount> self, std:
     co_return;
   }
   self->BeforeKakaoReLogin();
-  if (UILobby* lobby = self->uiLobby()) lobby->ReLoginWithKakao(self->HeldKakaoProfile());
+  if (UILobby* lobby = self->uiLobby()) lobby->ReLoginWithKakao(self->_kakao);
 }
 
 void UILinkAccount::OpenTerms(bool kakao) {
@@ -195,7 +186,7 @@ engine::Routine UILinkAccount::UpdateProvider(engine::Ref<UILinkAccount> self, L
 void UILinkAccount::StartKakaoUpdate(JSONObject termsJson) {
   Model* model = Model::instance();
   if (!model) return;
-  model->StartRoutine(OnCS_UpdateKakaoAccount(HeldKakaoProfile(), std::move(termsJson)));
+  model->StartRoutine(OnCS_UpdateKakaoAccount(_kakao, std::move(termsJson)));
 }
 
 engine::Routine UILinkAccount::OnCS_UpdateKakaoAccount(KakaoProfile profile, JSONObject termsJson) {

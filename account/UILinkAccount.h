@@ -35,7 +35,7 @@ class UILinkAccount : public UIPopup {
   std::string _linkedUid;
   std::string _linkedEmail;
   // The last Kakao result.
-  std::string _nickName, _profileImage, _name, _email, _phoneNumber, _auid, _channelYN, _optTermYN;
+  KakaoProfile _kakao;
 
   void Awake() override;
 
@@ -50,7 +50,6 @@ class UILinkAccount : public UIPopup {
   engine::Routine OnCS_UpdateKakaoAccount(KakaoProfile profile, JSONObject termsJson);
   void SNSOnTermsAgree(JSONObject termsJson);
 
-  KakaoProfile HeldKakaoProfile() const;
   UILobby* uiLobby() const;
 
  protected:

@@ -114,8 +114,7 @@ UIPopup* UISetting::Open() {
 }
 
 void UISetting::Close() {
-  for (std::string* text : {&_nickName, &_profileImage, &_name, &_email, &_phoneNumber, &_auid, &_channelYN, &_optTermYN})
-    text->clear();
+  _kakao = {};
   if (SaveData* save = Save()) save->Save();
   UIPopup::Close();
 }

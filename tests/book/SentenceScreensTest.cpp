@@ -69,15 +69,9 @@ class SentenceScreensTest : public shelltest::ShellTest {
   }
   template <class T>
   T* Spawn(const char* path) {
-    engine::GameObject* go = HBBehaviour::SpawnObj(HBBehaviour::LoadTemplate(path), sceneCanvas(), true);
-    go->SetActive(false);
-    return go->GetComponent<T>();
+    return SpawnHiddenScreen<T>(path, sceneCanvas());
   }
-  std::shared_ptr<BookActiInfo> Entry(int id) {
-    for (BookActiInfo& e : unitRef->activitiList)
-      if (e.id == id) return std::shared_ptr<BookActiInfo>(unitRef, &e);
-    return nullptr;
-  }
+  std::shared_ptr<BookActiInfo> Entry(int id) { return EntryById(unitRef, id); }
   static bool OverlayUp() {
     ScreenLoading* loading = HBBehaviour::screenLoading();
     return loading && loading->isShow();

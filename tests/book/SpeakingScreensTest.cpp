@@ -92,18 +92,12 @@ class SpeakingScreensTest : public shelltest::ShellTest {
   }
   template <class T>
   T* Spawn(const char* path) {
-    engine::GameObject* go = HBBehaviour::SpawnObj(HBBehaviour::LoadTemplate(path), sceneCanvas(), true);
-    go->SetActive(false);
-    T* screen = go->GetComponent<T>();
+    T* screen = SpawnHiddenScreen<T>(path, sceneCanvas());
     screen->SetData();
     return screen;
   }
   static std::filesystem::path BookDir() { return std::filesystem::path(Address::bookdataDir) / std::to_string(kCourse); }
-  std::shared_ptr<BookActiInfo> Entry(int id) {
-    for (BookActiInfo& e : unitRef->activitiList)
-      if (e.id == id) return std::shared_ptr<BookActiInfo>(unitRef, &e);
-    return nullptr;
-  }
+  std::shared_ptr<BookActiInfo> Entry(int id) { return EntryById(unitRef, id); }
   UIGapFil* OpenGap(const std::vector<std::string>& texts) {
     gap->Open(page, kCourse, unitRef, Entry(kGapEntry), Sentences<SC_GapFilInfo>(texts));
     SoundManager::WaitBookSounds();

@@ -66,6 +66,13 @@ Screen* SpawnHiddenScreen(const char* path, engine::GameObject* parent) {
   return screen;
 }
 
+// The unit's entry of that id (null when there is none), kept alive by the unit's book.
+inline std::shared_ptr<BookActiInfo> EntryById(const std::shared_ptr<BookUnit>& unit, int id) {
+  for (BookActiInfo& e : unit->activitiList)
+    if (e.id == id) return std::shared_ptr<BookActiInfo>(unit, &e);
+  return nullptr;
+}
+
 // Entry i of the unit, kept alive by the unit's book.
 inline std::shared_ptr<BookActiInfo> EntryOf(const std::shared_ptr<BookUnit>& unit, int i) {
   return std::shared_ptr<BookActiInfo>(unit, &unit->activitiList[static_cast<std::size_t>(i)]);

@@ -40,6 +40,7 @@ class CanvasGroup : public Behaviour {
  private:
   friend class Graphic;
   friend class RectTransform;
+  friend class Selectable;
   // Counts changes that can alter any inherited alpha (graphics cache theirs by it).
   static std::uint64_t& Epoch();
   void Changed();

@@ -3,6 +3,7 @@
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Image.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 
 namespace engine {
@@ -130,17 +131,35 @@ void Selectable::OnEnable() {
 
 void Selectable::OnDisable() {
   pointerInside_ = pointerDown_ = hasSelection_ = false;
+  readGroups_ = 0;
   fade_.Kill();
   if (transition_ == SelectableTransition::ColorTint) ApplyTint(Color::white());
   shown_ = false;
 }
 
+void Selectable::NoteRead() {
+  readGroups_ = CanvasGroup::Epoch();
+  readMoves_ = Engine::parentChanges();
+}
+
+bool Selectable::ReadSinceLastChange() const {
+  return readGroups_ == CanvasGroup::Epoch() && readMoves_ == Engine::parentChanges();
+}
+
 void Selectable::Update() {
+  // The state reads this control's own fields, which change only in calls that re-read it, and
+  // the groups above it: those change only with the group count or the parents.
+  if (shown_ && ReadSinceLastChange()) return;
+  NoteRead();
   if (!shown_ || currentSelectionState() != shownState_) EvaluateAndTransition();
 }
 
 void Selectable::EvaluateAndTransition(bool instant) {
-  if (!isActiveAndEnabled()) return;
+  if (!isActiveAndEnabled()) {
+    readGroups_ = 0;
+    return;
+  }
+  NoteRead();
   SelectionState s = currentSelectionState();
   if (shown_ && s == shownState_ && !instant) return;
   shown_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "engine/gui/EventInterfaces.h"
@@ -56,8 +57,9 @@ class Selectable : public Behaviour,
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on);
-  // Interactable itself, and allowed by the canvas groups above.
-  virtual bool IsInteractable() const;
+  // Interactable itself, and allowed by the canvas groups above. Not virtual: the shown state is
+  // re-read only when the groups or the parents have changed (see Update).
+  bool IsInteractable() const;
 
   Graphic* targetGraphic() const { return targetGraphic_.get(); }
   void SetTargetGraphic(Graphic* g);
@@ -86,7 +88,8 @@ class Selectable : public Behaviour,
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  // Follows changes that send no notice (a canvas group above turning non-interactable).
+  // Follows changes that send no notice (a canvas group above turning non-interactable, a move
+  // under another group).
   void Update() override;
 
  protected:
@@ -96,6 +99,9 @@ class Selectable : public Behaviour,
 
  private:
   void ApplyTint(Color tint);
+  // Marks the state as read now; Update reads it again only once a group or a parent changed.
+  void NoteRead();
+  bool ReadSinceLastChange() const;
 
   bool interactable_ = true;
   Ref<Graphic> targetGraphic_;
@@ -108,6 +114,10 @@ class Selectable : public Behaviour,
   bool hasSelection_ = false;
   bool shown_ = false;
   SelectionState shownState_ = SelectionState::Normal;
+  // The group and parent change counts when the shown state was last read (0: not read). Its own
+  // fields change only in calls that read it again at once.
+  std::uint64_t readGroups_ = 0;
+  std::uint64_t readMoves_ = 0;
 
   // The tint: the graphic's own colour (as last seen) times the current tint is what it shows.
   Color tint_ = Color::white();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,15 +58,19 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The default bodies mark that the type has no such work, and the frame loop stops walking it
+  // for that hook. So an override must never call Behaviour::Update() or
+  // Behaviour::LateUpdate() itself: the behaviour would drop out of the walk.
+  virtual void Update() { defaultHooks_ |= kDefaultUpdate; }
+  virtual void LateUpdate() { defaultHooks_ |= kDefaultLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*focus*/) {}
   virtual void OnApplicationPause(bool /*pause*/) {}
   virtual void OnApplicationQuit() {}
 
-  // Whether this type has Update / LateUpdate work; the frame loop skips the others.
+  // Whether this type has Update / LateUpdate work; the frame loop skips the others. Not needed
+  // for a type that overrides neither: it leaves the walk after its first frame.
   virtual bool WantsUpdate() const { return true; }
 
  protected:
@@ -87,8 +92,9 @@ class Behaviour : public Component {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
   bool wantsUpdate_ = true;  // WantsUpdate(), read once when the behaviour is added
-  std::size_t listSlot_ = static_cast<std::size_t>(-1);
-  std::size_t updateSlot_ = static_cast<std::size_t>(-1);
+  static constexpr unsigned char kDefaultUpdate = 1, kDefaultLateUpdate = 2;
+  unsigned char defaultHooks_ = 0;  // which default (empty) hooks have run
+  std::uint64_t order_ = 0;  // creation order, given when the engine registers it
   std::size_t routineCount_ = 0;
 };
 

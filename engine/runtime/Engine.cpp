@@ -121,40 +121,58 @@ std::vector<Scene*> Engine::scenes() const {
 
 std::size_t Engine::behaviourCount() const { return behaviours_.items.size() - behaviours_.tombstones; }
 
-void Engine::BehaviourList::Add(Behaviour* b, std::size_t& slot) {
-  slot = items.size();
-  items.push_back(b);
-}
-
-void Engine::BehaviourList::Remove(Behaviour* b, std::size_t& slot) {
-  if (slot < items.size() && items[slot] == b) {
-    items[slot] = nullptr;
-    ++tombstones;
+void Engine::BehaviourList::Insert(Behaviour* b) {
+  if (orders.empty() || orders.back() < b->order_) {
+    items.push_back(b);
+    orders.push_back(b->order_);
+    return;
   }
-  slot = static_cast<std::size_t>(-1);
+  auto at = std::lower_bound(orders.begin(), orders.end(), b->order_);
+  items.insert(items.begin() + (at - orders.begin()), b);
+  orders.insert(at, b->order_);
 }
 
-void Engine::BehaviourList::Compact(std::size_t Behaviour::*slot) {
+std::size_t Engine::BehaviourList::Find(const Behaviour* b) const {
+  auto at = std::lower_bound(orders.begin(), orders.end(), b->order_);
+  std::size_t i = static_cast<std::size_t>(at - orders.begin());
+  return i < items.size() && items[i] == b ? i : items.size();
+}
+
+bool Engine::BehaviourList::Holds(const Behaviour* b) const { return Find(b) < items.size(); }
+
+void Engine::BehaviourList::Remove(const Behaviour* b) {
+  std::size_t i = Find(b);
+  if (i == items.size()) return;
+  items[i] = nullptr;
+  ++tombstones;
+}
+
+void Engine::BehaviourList::Compact() {
   if (tombstones < 64 || tombstones * 4 < items.size()) return;
   std::size_t w = 0;
   for (std::size_t r = 0; r < items.size(); ++r) {
     if (!items[r]) continue;
-    items[r]->*slot = w;
-    items[w++] = items[r];
+    items[w] = items[r];
+    orders[w++] = orders[r];
   }
   items.resize(w);
+  orders.resize(w);
   tombstones = 0;
 }
 
 void Engine::Register(Behaviour* b) {
   b->wantsUpdate_ = b->WantsUpdate();
-  behaviours_.Add(b, b->listSlot_);
-  if (b->wantsUpdate_) updaters_.Add(b, b->updateSlot_);
+  b->order_ = ++lastOrder_;
+  behaviours_.Insert(b);
 }
 
+bool Engine::WalksUpdate(const Behaviour* b) const { return b && updaters_.Holds(b); }
+bool Engine::WalksLateUpdate(const Behaviour* b) const { return b && lateUpdaters_.Holds(b); }
+
 void Engine::Unregister(Behaviour* b) {
-  behaviours_.Remove(b, b->listSlot_);
-  updaters_.Remove(b, b->updateSlot_);
+  behaviours_.Remove(b);
+  updaters_.Remove(b);
+  lateUpdaters_.Remove(b);
   std::replace(startQueue_.begin(), startQueue_.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
@@ -202,10 +220,10 @@ void Engine::Step(double dt) {
   RunSystems(FramePhase::Audio, dt);
   RunSystems(FramePhase::Input, dt);
   RunStarts();
-  RunUpdates(false);
+  RunHook(updaters_, Behaviour::kDefaultUpdate, &Behaviour::Update);
   RunRoutines();
   RunSystems(FramePhase::Animate, dt);
-  RunUpdates(true);
+  RunHook(lateUpdaters_, Behaviour::kDefaultLateUpdate, &Behaviour::LateUpdate);
   RunDestroys();
   RunSystems(FramePhase::Render, dt);
   CompactBehaviours();
@@ -226,19 +244,28 @@ void Engine::RunStarts() {
   for (Behaviour* b : due) {
     if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
     b->started_ = true;
+    // Joins the walks before Start, which may destroy it (that takes it out again).
+    if (b->wantsUpdate_) {
+      updaters_.Insert(b);
+      lateUpdaters_.Insert(b);
+    }
     Guarded([&] { b->Start(); });
   }
 }
 
-void Engine::RunUpdates(bool late) {
-  std::size_t n = updaters_.items.size();
+// A behaviour whose hook is the empty default leaves that walk: the mark is read before the
+// call, as a hook may destroy its own behaviour. Removing leaves a gap, so the walk may go on.
+void Engine::RunHook(BehaviourList& list, unsigned char defaultMark, void (Behaviour::*hook)()) {
+  std::size_t n = list.items.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = updaters_.items[i];
-    if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
-    if (late)
-      Guarded([&] { b->LateUpdate(); });
-    else
-      Guarded([&] { b->Update(); });
+    Behaviour* b = list.items[i];
+    if (!b) continue;
+    if (b->defaultHooks_ & defaultMark) {
+      list.Remove(b);
+      continue;
+    }
+    if (!b->started_ || !b->isActiveAndEnabled()) continue;
+    Guarded([&] { (b->*hook)(); });
   }
 }
 
@@ -261,8 +288,9 @@ void Engine::RunDestroys() {
 }
 
 void Engine::CompactBehaviours() {
-  behaviours_.Compact(&Behaviour::listSlot_);
-  updaters_.Compact(&Behaviour::updateSlot_);
+  behaviours_.Compact();
+  updaters_.Compact();
+  lateUpdaters_.Compact();
 }
 
 // ---- routines ----

@@ -89,7 +89,15 @@ class Engine {
   AudioSystem& audio();
   void SetAudio(std::unique_ptr<AudioSystem> audio);
 
+  // Counts moves of objects to another parent (and changes of their transform's kind), in every
+  // engine: whatever hangs below a moved object has new ancestors, which nothing else tells it.
+  static std::uint64_t parentChanges() { return parentChanges_; }
+
   std::size_t behaviourCount() const;
+  // Whether the frame walks the behaviour for Update / LateUpdate: one joins at its Start and
+  // leaves a walk once that hook's empty default has run. For tests.
+  bool WalksUpdate(const Behaviour* b) const;
+  bool WalksLateUpdate(const Behaviour* b) const;
   std::size_t routineCount() const { return routines_.size(); }
 
  private:
@@ -113,7 +121,8 @@ class Engine {
 
   void RunSystems(FramePhase phase, double dt);
   void RunStarts();
-  void RunUpdates(bool late);
+  struct BehaviourList;
+  void RunHook(BehaviourList& list, unsigned char defaultMark, void (Behaviour::*hook)());
   void RunRoutines();
   void RunDestroys();
   void CompactBehaviours();
@@ -135,19 +144,30 @@ class Engine {
   // Behaviours in creation order, null where one was removed until the list is compacted.
   struct BehaviourList {
     std::vector<Behaviour*> items;
+    std::vector<std::uint64_t> orders;  // each one's creation order, kept for the gaps too
     std::size_t tombstones = 0;
-    void Add(Behaviour* b, std::size_t& slot);
-    void Remove(Behaviour* b, std::size_t& slot);
-    // Closes the gaps once they are many; slot is the member that holds each one's index.
-    void Compact(std::size_t Behaviour::*slot);
+    // In its place by creation order; most come last.
+    void Insert(Behaviour* b);
+    void Remove(const Behaviour* b);
+    bool Holds(const Behaviour* b) const;
+    // Closes the gaps once they are many; never while the list is walked.
+    void Compact();
+
+   private:
+    std::size_t Find(const Behaviour* b) const;
   };
   BehaviourList behaviours_;
-  BehaviourList updaters_;  // those that want Update and LateUpdate: most UI parts do not
+  // The started ones that may have Update / LateUpdate work: most UI parts have none, and many
+  // never start (parts of objects that stay inactive).
+  BehaviourList updaters_;
+  BehaviourList lateUpdaters_;
+  std::uint64_t lastOrder_ = 0;
   std::vector<Behaviour*> startQueue_;
   std::vector<std::shared_ptr<detail::RoutineState>> routines_;
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<PendingDestroy> delayedDestroy_;
   std::vector<System> systems_;
+  inline static std::uint64_t parentChanges_ = 0;
   SystemToken lastSystem_ = 0;
   std::uint64_t lastRoutineId_ = 0;
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "engine/gui/CanvasGroup.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/testing/UiTest.h"
@@ -123,6 +127,127 @@ TEST_F(ButtonTest, ReturnSubmitsTheSelectedButton) {
   button->Select();
   testing::PressKey(KeyCode::Return);
   EXPECT_EQ(clicks, 1);
+}
+
+// The tint follows changes above the button that send it no notice, in the frame they happen.
+class ButtonGroupsTest : public testing::UiTest {
+ public:
+  GameObject* locked = nullptr;  // holds a group that is not interactable
+  GameObject* open = nullptr;    // holds an interactable group
+  CanvasGroup* openGroup = nullptr;
+  GameObject* holder = nullptr;  // a plain transform between the open group and the button
+  GameObject* box = nullptr;
+  Graphic* graphic = nullptr;
+
+  void Build(float fadeDuration) {
+    locked = MakeStretched("Locked", canvasObject(), false);
+    locked->AddComponent<CanvasGroup>()->SetInteractable(false);
+    open = MakeStretched("Open", canvasObject(), false);
+    openGroup = open->AddComponent<CanvasGroup>();
+    holder = GameObject::Create("Holder", open);
+    box = MakeBox("Button", holder, {100, 100}, {200, 80});
+    auto* button = box->AddComponent<Button>();
+    ColorBlock colors;
+    colors.disabledColor = Color(1, 1, 1, 0.5f);
+    colors.fadeDuration = fadeDuration;
+    button->SetColors(colors);
+    graphic = button->targetGraphic();
+  }
+  void TearDownScene() {
+    DestroyImmediate(open);  // first: it may hang below the locked one
+    DestroyImmediate(locked);
+  }
+  float shownAlpha() const { return graphic->color().a; }
+};
+
+TEST_F(ButtonGroupsTest, TintFollowsTheGroupsAboveInTheNextFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(ButtonGroupsTest&)> before, change;
+    float alphaBefore, alphaAfter;
+  };
+  auto none = [](ButtonGroupsTest&) {};
+  const std::vector<Case> cases = {
+      {"group turns non-interactable", none, [](ButtonGroupsTest& t) { t.openGroup->SetInteractable(false); }, 1,
+       0.5f},
+      {"button moved under a locked group", none, [](ButtonGroupsTest& t) { t.box->SetParent(t.locked, false); }, 1,
+       0.5f},
+      {"plain transform above moved under a locked group", none,
+       [](ButtonGroupsTest& t) { t.holder->SetParent(t.locked, false); }, 1, 0.5f},
+      {"plain transform above moved out from under a locked group",
+       [](ButtonGroupsTest& t) { t.holder->SetParent(t.locked, false); },
+       [](ButtonGroupsTest& t) { t.holder->SetParent(t.open, false); }, 0.5f, 1},
+      {"locked group enabled on a plain transform",
+       [](ButtonGroupsTest& t) {
+         auto* g = t.holder->AddComponent<CanvasGroup>();
+         g->SetInteractable(false);
+         g->SetEnabled(false);
+       },
+       [](ButtonGroupsTest& t) { t.holder->GetComponent<CanvasGroup>()->SetEnabled(true); }, 1, 0.5f},
+      {"locked group added", none,
+       [](ButtonGroupsTest& t) { t.holder->AddComponent<CanvasGroup>()->SetInteractable(false); }, 1, 0.5f},
+      {"locked group disabled", [](ButtonGroupsTest& t) { t.openGroup->SetInteractable(false); },
+       [](ButtonGroupsTest& t) { t.openGroup->SetEnabled(false); }, 0.5f, 1},
+      {"locked group destroyed", [](ButtonGroupsTest& t) { t.openGroup->SetInteractable(false); },
+       [](ButtonGroupsTest& t) { DestroyImmediate(t.openGroup); }, 0.5f, 1},
+      {"group stops taking the locked parent's", [](ButtonGroupsTest& t) { t.open->SetParent(t.locked, false); },
+       [](ButtonGroupsTest& t) { t.openGroup->SetIgnoreParentGroups(true); }, 0.5f, 1},
+      {"second group on the object takes over",
+       [](ButtonGroupsTest& t) { t.open->AddComponent<CanvasGroup>()->SetInteractable(false); },
+       [](ButtonGroupsTest& t) { t.openGroup->SetEnabled(false); }, 1, 0.5f},
+      {"reactivated after its group was locked", none,
+       [](ButtonGroupsTest& t) {
+         t.open->SetActive(false);
+         t.openGroup->SetInteractable(false);
+         t.open->SetActive(true);
+       },
+       1, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build(0);
+    c.before(*this);
+    StepFrames(3);
+    EXPECT_FLOAT_EQ(shownAlpha(), c.alphaBefore);
+    c.change(*this);
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(shownAlpha(), c.alphaAfter);
+    StepFrames(2);
+    EXPECT_FLOAT_EQ(shownAlpha(), c.alphaAfter);
+    TearDownScene();
+  }
+}
+
+// A group locked by an Update that runs before the button's shows in the button's Update of the
+// same frame; one locked between frames fades over its duration from the next frame on.
+TEST_F(ButtonGroupsTest, LockedInAnEarlierUpdateShowsInTheSameFrameAndFades) {
+  struct Watch : Behaviour {
+    ButtonGroupsTest* t = nullptr;
+    std::uint64_t lockAt = 0;
+    std::vector<float> seen;
+    void Update() override {
+      if (Time::frameCount() == lockAt) t->openGroup->SetInteractable(false);
+    }
+    void LateUpdate() override { seen.push_back(t->shownAlpha()); }
+  };
+  auto* watch = GameObject::Create("Watch")->AddComponent<Watch>();
+  watch->t = this;
+  Build(0);
+  StepFrames(2);
+  watch->lockAt = Time::frameCount() + 2;
+  watch->seen.clear();
+  StepFrames(3);
+  EXPECT_EQ(watch->seen, (std::vector<float>{1, 0.5f, 0.5f}));
+  TearDownScene();
+
+  Build(0.1f);
+  StepFrames(2);
+  openGroup->SetInteractable(false);
+  watch->seen.clear();
+  StepFrames(8);
+  std::vector<float> rounded;
+  for (float a : watch->seen) rounded.push_back(std::round(a * 1000) / 1000);
+  EXPECT_EQ(rounded, (std::vector<float>{1, 0.917f, 0.833f, 0.75f, 0.667f, 0.583f, 0.5f, 0.5f}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/gui/RectTransform.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/scene/FieldList.h"
 
@@ -24,10 +25,9 @@ CanvasGroup* GroupOn(const GameObject* g) {
 
 }  // namespace
 
-std::uint64_t& CanvasGroup::Epoch() {
-  static std::uint64_t epoch = 1;
-  return epoch;
-}
+// Shared with the moves of objects to other parents: either changes what a graphic or a control
+// takes from the groups above it.
+std::uint64_t& CanvasGroup::Epoch() { return Engine::inheritedEpoch(); }
 
 void CanvasGroup::Changed() { ++Epoch(); }
 

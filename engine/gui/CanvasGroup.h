@@ -41,7 +41,8 @@ class CanvasGroup : public Behaviour {
   friend class Graphic;
   friend class RectTransform;
   friend class Selectable;
-  // Counts changes that can alter any inherited alpha (graphics cache theirs by it).
+  // Counts changes that can alter any inherited alpha or interactable (graphics cache theirs by
+  // it), moves to another parent included.
   static std::uint64_t& Epoch();
   void Changed();
 

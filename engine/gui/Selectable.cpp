@@ -131,32 +131,32 @@ void Selectable::OnEnable() {
 
 void Selectable::OnDisable() {
   pointerInside_ = pointerDown_ = hasSelection_ = false;
-  readGroups_ = 0;
+  ForgetRead();
   fade_.Kill();
   if (transition_ == SelectableTransition::ColorTint) ApplyTint(Color::white());
   shown_ = false;
 }
 
-void Selectable::NoteRead() {
-  readGroups_ = CanvasGroup::Epoch();
-  readMoves_ = Engine::parentChanges();
-}
+void Selectable::NoteRead() { readEpoch_ = Engine::inheritedEpoch(); }
 
-bool Selectable::ReadSinceLastChange() const {
-  return readGroups_ == CanvasGroup::Epoch() && readMoves_ == Engine::parentChanges();
+void Selectable::ForgetRead() {
+  readEpoch_ = 0;
+  ResumeUpdate();
 }
 
 void Selectable::Update() {
   // The state reads this control's own fields, which change only in calls that re-read it, and
-  // the groups above it: those change only with the group count or the parents.
-  if (shown_ && ReadSinceLastChange()) return;
-  NoteRead();
-  if (!shown_ || currentSelectionState() != shownState_) EvaluateAndTransition();
+  // the groups above it, which change only with the epoch.
+  if (!shown_ || readEpoch_ != Engine::inheritedEpoch()) {
+    NoteRead();
+    if (!shown_ || currentSelectionState() != shownState_) EvaluateAndTransition();
+  }
+  if (shown_ && readEpoch_ == Engine::inheritedEpoch()) SkipUpdateUntilChanged(&Engine::inheritedEpoch());
 }
 
 void Selectable::EvaluateAndTransition(bool instant) {
   if (!isActiveAndEnabled()) {
-    readGroups_ = 0;
+    ForgetRead();
     return;
   }
   NoteRead();

@@ -89,8 +89,8 @@ class Selectable : public Behaviour,
   void OnEnable() override;
   void OnDisable() override;
   // Follows changes that send no notice (a canvas group above turning non-interactable, a move
-  // under another group).
-  void Update() override;
+  // under another group). Final: it tells the frame loop to skip it while nothing changed.
+  void Update() final;
 
  protected:
   // Shows a state; instant skips the fade.
@@ -99,9 +99,9 @@ class Selectable : public Behaviour,
 
  private:
   void ApplyTint(Color tint);
-  // Marks the state as read now; Update reads it again only once a group or a parent changed.
+  // Update reads the state again only once a group or a parent changed since it was read.
   void NoteRead();
-  bool ReadSinceLastChange() const;
+  void ForgetRead();
 
   bool interactable_ = true;
   Ref<Graphic> targetGraphic_;
@@ -114,10 +114,9 @@ class Selectable : public Behaviour,
   bool hasSelection_ = false;
   bool shown_ = false;
   SelectionState shownState_ = SelectionState::Normal;
-  // The group and parent change counts when the shown state was last read (0: not read). Its own
-  // fields change only in calls that read it again at once.
-  std::uint64_t readGroups_ = 0;
-  std::uint64_t readMoves_ = 0;
+  // Engine::inheritedEpoch() when the shown state was last read (0: not read). Its own fields
+  // change only in calls that read it again at once.
+  std::uint64_t readEpoch_ = 0;
 
   // The tint: the graphic's own colour (as last seen) times the current tint is what it shows.
   Color tint_ = Color::white();

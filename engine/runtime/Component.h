@@ -69,6 +69,12 @@ class Behaviour : public Component {
   virtual void OnApplicationPause(bool /*pause*/) {}
   virtual void OnApplicationQuit() {}
 
+  // Lets the frame loop skip Update, without reading this behaviour, until *counter changes (a
+  // steady frame then costs nothing per behaviour). Whoever gives it work before that calls
+  // ResumeUpdate.
+  void SkipUpdateUntilChanged(const std::uint64_t* counter);
+  void ResumeUpdate();
+
   // Whether this type has Update / LateUpdate work; the frame loop skips the others. Not needed
   // for a type that overrides neither: it leaves the walk after its first frame.
   virtual bool WantsUpdate() const { return true; }

@@ -125,11 +125,19 @@ void Engine::BehaviourList::Insert(Behaviour* b) {
   if (orders.empty() || orders.back() < b->order_) {
     items.push_back(b);
     orders.push_back(b->order_);
+    waits.emplace_back();
     return;
   }
   auto at = std::lower_bound(orders.begin(), orders.end(), b->order_);
-  items.insert(items.begin() + (at - orders.begin()), b);
+  auto i = at - orders.begin();
+  items.insert(items.begin() + i, b);
+  waits.insert(waits.begin() + i, Wait{});
   orders.insert(at, b->order_);
+}
+
+void Engine::BehaviourList::SetWait(const Behaviour* b, Wait wait) {
+  std::size_t i = Find(b);
+  if (i < items.size()) waits[i] = wait;
 }
 
 std::size_t Engine::BehaviourList::Find(const Behaviour* b) const {
@@ -153,9 +161,11 @@ void Engine::BehaviourList::Compact() {
   for (std::size_t r = 0; r < items.size(); ++r) {
     if (!items[r]) continue;
     items[w] = items[r];
+    waits[w] = waits[r];
     orders[w++] = orders[r];
   }
   items.resize(w);
+  waits.resize(w);
   orders.resize(w);
   tombstones = 0;
 }
@@ -260,6 +270,7 @@ void Engine::RunHook(BehaviourList& list, unsigned char defaultMark, void (Behav
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list.items[i];
     if (!b) continue;
+    if (const BehaviourList::Wait& w = list.waits[i]; w.counter && *w.counter == w.seen) continue;
     if (b->defaultHooks_ & defaultMark) {
       list.Remove(b);
       continue;
@@ -292,6 +303,12 @@ void Engine::CompactBehaviours() {
   updaters_.Compact();
   lateUpdaters_.Compact();
 }
+
+void Behaviour::SkipUpdateUntilChanged(const std::uint64_t* counter) {
+  if (Engine* e = Engine::Find()) e->updaters_.SetWait(this, {counter, counter ? *counter : 0});
+}
+
+void Behaviour::ResumeUpdate() { SkipUpdateUntilChanged(nullptr); }
 
 // ---- routines ----
 

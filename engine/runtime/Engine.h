@@ -89,9 +89,10 @@ class Engine {
   AudioSystem& audio();
   void SetAudio(std::unique_ptr<AudioSystem> audio);
 
-  // Counts moves of objects to another parent (and changes of their transform's kind), in every
-  // engine: whatever hangs below a moved object has new ancestors, which nothing else tells it.
-  static std::uint64_t parentChanges() { return parentChanges_; }
+  // Counts changes to what objects take from the objects above them, in every engine: moves to
+  // another parent (and changes of a transform's kind), counted here, which tell nothing to what
+  // hangs below, and changes of inherited settings, which their owners (canvas groups) count here.
+  static std::uint64_t& inheritedEpoch() { return inheritedEpoch_; }
 
   std::size_t behaviourCount() const;
   // Whether the frame walks the behaviour for Update / LateUpdate: one joins at its Start and
@@ -145,11 +146,18 @@ class Engine {
   struct BehaviourList {
     std::vector<Behaviour*> items;
     std::vector<std::uint64_t> orders;  // each one's creation order, kept for the gaps too
+    // A behaviour's hook is skipped while *counter still reads seen (Behaviour::SkipUpdateUntilChanged).
+    struct Wait {
+      const std::uint64_t* counter = nullptr;
+      std::uint64_t seen = 0;
+    };
+    std::vector<Wait> waits;
     std::size_t tombstones = 0;
     // In its place by creation order; most come last.
     void Insert(Behaviour* b);
     void Remove(const Behaviour* b);
     bool Holds(const Behaviour* b) const;
+    void SetWait(const Behaviour* b, Wait wait);
     // Closes the gaps once they are many; never while the list is walked.
     void Compact();
 
@@ -167,7 +175,7 @@ class Engine {
   std::vector<PendingDestroy> pendingDestroy_;
   std::vector<PendingDestroy> delayedDestroy_;
   std::vector<System> systems_;
-  inline static std::uint64_t parentChanges_ = 0;
+  inline static std::uint64_t inheritedEpoch_ = 1;
   SystemToken lastSystem_ = 0;
   std::uint64_t lastRoutineId_ = 0;
 

@@ -127,7 +127,7 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
   }
   if (!replaced) components_.insert(components_.begin(), std::move(t));
   ++componentsVersion_;
-  ++Engine::parentChanges_;
+  ++Engine::inheritedEpoch_;
   // The new transform learns its place in the tree (a rect transform places itself in its parent).
   NotifyHierarchyChanged();
 }
@@ -203,7 +203,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
                                parentScale.z != 0 ? worldScale.z / parentScale.z : 0};
     transform_->SetPosition(world);
   }
-  ++Engine::parentChanges_;
+  ++Engine::inheritedEpoch_;
   if (oldParent) oldParent->NotifyHierarchyChanged();
   if (newParent) newParent->NotifyHierarchyChanged();
   NotifyHierarchyChanged();

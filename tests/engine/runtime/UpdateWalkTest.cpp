@@ -188,5 +188,42 @@ TEST_F(UpdateWalkTest, HooksThatDestroyOrAddDuringTheWalk) {
                                                "after.Update", "added.Update"}));
 }
 
+// A behaviour may sit out Update until a counter changes; a change made by an earlier Update of
+// the same frame wakes it in that frame. Gaps closed in the list keep each one's wait its own.
+TEST_F(UpdateWalkTest, UpdateSkippedUntilItsCounterChanges) {
+  static std::uint64_t counter = 0;
+  struct Sleeper : Tagged {
+    void Update() override {
+      Note("Update");
+      SkipUpdateUntilChanged(&counter);
+    }
+  };
+  struct Bumper : Tagged {
+    std::uint64_t bumpAt = 0;
+    void Update() override {
+      if (Time::frameCount() == bumpAt) ++counter;
+    }
+  };
+  auto* bumper = Add<Bumper>("bump");
+  for (int i = 0; i < 100; ++i) Add<Neither>("n" + std::to_string(i));
+  auto* sleeper = Add<Sleeper>("s");
+  auto* awake = Add<UpdateOnly>("u");
+  StepFrames(3);
+  EXPECT_EQ(journal, (std::vector<std::string>{"s.Update", "u.Update", "u.Update", "u.Update"}));
+
+  journal.clear();
+  bumper->bumpAt = Time::frameCount() + 1;
+  StepFrames(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"s.Update", "u.Update", "u.Update"}));
+
+  journal.clear();
+  ++counter;
+  StepFrames(1);
+  sleeper->ResumeUpdate();
+  awake->SkipUpdateUntilChanged(&counter);
+  StepFrames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"s.Update", "u.Update", "s.Update"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -187,7 +187,6 @@ void Canvas::Collect(RectTransform* rt, Canvas* nearest, bool isSelf) {
     g->slot_ = static_cast<int>(graphics_.size());
     graphics_.push_back(g);
     hitBoxes_.insert(hitBoxes_.end(), {1, 1, 0, 0});
-    g->UpdateHitBox();
   }
   for (auto& child : go->children()) {
     if (RectTransform* c = AsRect(child.get())) Collect(c, nearest, false);
@@ -199,6 +198,8 @@ void Canvas::RebuildOrder() {
   orderDirty_ = false;
   if (!rect_ || !registered_) return;
   Collect(rect_, this, true);
+  // The boxes are written at the next hit test, which may be many order changes away.
+  hitBoxesStale_ = true;
 }
 
 const std::vector<Graphic*>& Canvas::orderedGraphics() {

@@ -118,6 +118,7 @@ class Canvas : public Behaviour {
   std::vector<Graphic*> graphics_;
   // Hit boxes parallel to graphics_: xMin, yMin, xMax, yMax (empty when not a raycast target).
   std::vector<float> hitBoxes_;
+  bool hitBoxesStale_ = false;  // listed anew since the last hit test
 };
 
 }  // namespace engine

@@ -148,6 +148,12 @@ void GuiContext::PerformUpdate() {
 }
 
 void GuiContext::RefreshHitBoxes() {
+  for (Canvas* c : sorted) {
+    if (!c->hitBoxesStale_) continue;
+    c->hitBoxesStale_ = false;
+    for (Graphic* g : c->graphics_)
+      if (g) g->UpdateHitBox();
+  }
   if (worldChanged.empty()) return;
   std::vector<Ref<RectTransform>> changed;
   changed.swap(worldChanged);

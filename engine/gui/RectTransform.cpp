@@ -180,7 +180,9 @@ void RectTransform::MarkWorldChanged() {
 }
 
 void RectTransform::MarkOrderDirty() {
+  const std::uint64_t stamp = ++Canvas::OrderClock();
   for (RectTransform* rt = this; rt; rt = rt->parentRect()) {
+    rt->orderChangedAt_ = stamp;
     Canvas* c = rt->canvas_;
     if (c && c->isActiveAndEnabled() && c->isSortingCanvas()) {
       c->MarkOrderDirty();

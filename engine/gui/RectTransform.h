@@ -176,6 +176,14 @@ class RectTransform : public Transform {
   mutable std::uint64_t checkedAt_ = 0;    // when world_ was last found good
   std::uint64_t subtreeCheckedAt_ = 0;     // when the whole active subtree was last brought up to date
   bool changeListed_ = false;              // waits in the context's list of changed rects
+  // Draw order: the last change below (order clock), and the run of its canvas's list that this
+  // subtree gave at the last rebuild.
+  std::uint64_t orderChangedAt_ = 0;
+  const Canvas* runCanvas_ = nullptr;
+  const Canvas* runNearest_ = nullptr;
+  std::uint64_t runAt_ = 0;
+  std::uint32_t runStart_ = 0;
+  std::uint32_t runCount_ = 0;
   bool layoutQueued_ = false;
   bool attached_ = false;
   std::uint64_t parentId_ = 0;  // instance id of the parent last seen, to tell moves apart

@@ -40,7 +40,6 @@ class CanvasGroup : public Behaviour {
  private:
   friend class Graphic;
   friend class RectTransform;
-  friend class Selectable;
   // Counts changes that can alter any inherited alpha or interactable (graphics cache theirs by
   // it), moves to another parent included.
   static std::uint64_t& Epoch();

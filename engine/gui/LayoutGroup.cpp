@@ -45,6 +45,7 @@ void LayoutGroup::OnEnable() {
 void LayoutGroup::OnDisable() {
   if (auto* ctx = detail::GuiContext::Current()) std::erase(ctx->groups, this);
   rectChildren_.clear();
+  gatheredVersion_ = static_cast<std::uint64_t>(-1);
   // The parent layout no longer sees this group's sizes.
   LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
@@ -65,7 +66,15 @@ void LayoutGroup::CheckChildren() {
   if (ChildSignature() != childSignature_) SetDirty();
 }
 
+void LayoutGroup::NoteChildListChanges(const detail::GuiContext& ctx) {
+  for (LayoutGroup* g : ctx.groups) {
+    GameObject* go = g->gameObject();
+    if (go && go->childrenVersion() != g->gatheredVersion_) LayoutRebuilder::MarkLayoutInputChanged(g->rectTransform());
+  }
+}
+
 void LayoutGroup::CalculateLayoutInputHorizontal() {
+  gatheredVersion_ = gameObject()->childrenVersion();
   rectChildren_.clear();
   for (auto& child : gameObject()->children()) {
     if (!child->IsAlive() || !child->activeInHierarchy()) continue;

@@ -45,6 +45,9 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   RectTransform* rectTransform() const;
 
   bool WantsUpdate() const override { return false; }
+  // Notes, for the next rebuild, every enabled group whose object's children changed since it
+  // last gathered them (a child shown, hidden, added, removed or moved).
+  static void NoteChildListChanges(const detail::GuiContext& ctx);
   void OnEnable() override;
   void OnDisable() override;
 
@@ -77,6 +80,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   float totalFlexible_[2] = {0, 0};
   std::uint64_t childSignature_ = 0;
   std::uint64_t checkedVersion_ = static_cast<std::uint64_t>(-1);  // children version last looked at
+  std::uint64_t gatheredVersion_ = static_cast<std::uint64_t>(-1);  // children version rectChildren_ was gathered at
 };
 
 }  // namespace engine

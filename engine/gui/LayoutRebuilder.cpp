@@ -6,6 +6,7 @@
 
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/ILayoutElement.h"
+#include "engine/gui/LayoutGroup.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
@@ -14,6 +15,8 @@ namespace engine {
 namespace {
 
 RectTransform* AsRect(const GameObject* g) { return RectTransform::Of(g); }
+
+bool NeedsVisit(const RectTransform* rt) { return LayoutRebuilder::NeedsVisit(rt); }
 
 // Inputs bottom-up: children report before their parents read them.
 void CalcPass(RectTransform* rt, bool horizontal) {
@@ -33,7 +36,7 @@ void CalcPass(RectTransform* rt, bool horizontal) {
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     GameObject* child = go->GetChild(i);
     if (!child->activeInHierarchy()) continue;
-    if (RectTransform* c = AsRect(child)) CalcPass(c, horizontal);
+    if (RectTransform* c = AsRect(child); c && NeedsVisit(c)) CalcPass(c, horizontal);
   }
   for (auto& [e, life] : elements) {
     if (!life->alive) continue;
@@ -49,6 +52,8 @@ void CalcPass(RectTransform* rt, bool horizontal) {
 void ControlPass(RectTransform* rt, bool horizontal) {
   GameObject* go = rt->gameObject();
   if (!go || !go->activeInHierarchy()) return;
+  // Cleared before this rect's own controllers run: a change they or a callback make marks it again.
+  if (!horizontal) LayoutRebuilder::MarkPlaced(rt);
   struct Found {
     ILayoutController* controller;
     bool self;
@@ -73,14 +78,32 @@ void ControlPass(RectTransform* rt, bool horizontal) {
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     GameObject* child = go->GetChild(i);
     if (!child->activeInHierarchy()) continue;
-    if (RectTransform* c = AsRect(child)) ControlPass(c, horizontal);
+    if (RectTransform* c = AsRect(child); c && NeedsVisit(c)) ControlPass(c, horizontal);
   }
 }
 
 }  // namespace
 
+bool LayoutRebuilder::NeedsVisit(const RectTransform* rect) {
+  return rect->layoutDirty_ || rect->size_ != rect->layoutSize_;
+}
+
+void LayoutRebuilder::MarkPlaced(RectTransform* rect) {
+  rect->layoutDirty_ = false;
+  rect->layoutSize_ = rect->size_;
+}
+
+void LayoutRebuilder::MarkLayoutInputChanged(RectTransform* rect) {
+  // Up to the top, not only to the root queued below: a rebuild from any rect above may walk
+  // down here, and a clean rect may sit above a dirty one (hidden when its parent was placed).
+  for (RectTransform* r = rect; r; r = r->parentRect()) r->layoutDirty_ = true;
+}
+
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (!rect || !rect->IsAlive() || !rect->gameObject()) return;
+  // Also when the rebuild itself is dropped below (inactive, or its root is being rebuilt): the
+  // next rebuild that reaches this rect must not pass it over.
+  MarkLayoutInputChanged(rect);
   auto* ctx = detail::GuiContext::Current();
   if (!ctx) return;
   RectTransform* root = rect;
@@ -99,6 +122,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   auto* ctx = detail::GuiContext::Current();
   if (!ctx) return;
   RectTransform* previous = ctx->rebuildingRoot;
+  if (!previous) LayoutGroup::NoteChildListChanges(*ctx);
   ctx->rebuildingRoot = rect;
   Guarded([&] {
     CalcPass(rect, true);

@@ -18,6 +18,19 @@ RectTransform* AsRect(const GameObject* g) { return RectTransform::Of(g); }
 
 bool NeedsVisit(const RectTransform* rt) { return LayoutRebuilder::NeedsVisit(rt); }
 
+// The rect whose controllers run in the last pass of a rebuild. What they change below it (the
+// sizes of its children) the rest of that pass takes care of, so those marks stop short of it;
+// otherwise every rebuild that resized a row would leave the whole list marked.
+RectTransform* placing = nullptr;
+
+struct PlacingScope {
+  RectTransform* saved;
+  explicit PlacingScope(RectTransform* rt) : saved(placing) { placing = rt; }
+  ~PlacingScope() { placing = saved; }
+  PlacingScope(const PlacingScope&) = delete;
+  PlacingScope& operator=(const PlacingScope&) = delete;
+};
+
 // Inputs bottom-up: children report before their parents read them.
 void CalcPass(RectTransform* rt, bool horizontal) {
   GameObject* go = rt->gameObject();
@@ -72,8 +85,11 @@ void ControlPass(RectTransform* rt, bool horizontal) {
         c->SetLayoutVertical();
     }
   };
-  run(true);
-  run(false);
+  {
+    PlacingScope scope(horizontal ? placing : rt);
+    run(true);
+    run(false);
+  }
   // By index: a layout callback may add children.
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     GameObject* child = go->GetChild(i);
@@ -96,7 +112,10 @@ void LayoutRebuilder::MarkPlaced(RectTransform* rect) {
 void LayoutRebuilder::MarkLayoutInputChanged(RectTransform* rect) {
   // Up to the top, not only to the root queued below: a rebuild from any rect above may walk
   // down here, and a clean rect may sit above a dirty one (hidden when its parent was placed).
-  for (RectTransform* r = rect; r; r = r->parentRect()) r->layoutDirty_ = true;
+  for (RectTransform* r = rect; r; r = r->parentRect()) {
+    if (r == placing && r != rect) break;
+    r->layoutDirty_ = true;
+  }
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {

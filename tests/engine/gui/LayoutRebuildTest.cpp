@@ -10,7 +10,9 @@
 #include "engine/gui/HorizontalLayoutGroup.h"
 #include "engine/gui/LayoutElement.h"
 #include "engine/gui/LayoutRebuilder.h"
+#include "engine/gui/RawImage.h"
 #include "engine/gui/Text.h"
+#include "engine/gui/Texture2D.h"
 #include "engine/gui/VerticalLayoutGroup.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/testing/UiTest.h"
@@ -236,6 +238,21 @@ TEST_P(LayoutRebuildTest, AChangedBoardIsPlacedAsANewBoardWithTheSameChanges) {
   RelayOutEverything(changed.content);
   LayoutRebuilder::ForceRebuildLayoutImmediate(Rt(changed.content));
   ExpectSame(got, Layout(changed.panel), "a full layout");
+}
+
+// A picture cut to part of its texture asks for the size of that part.
+TEST_F(UiTest, APictureCutToPartOfItsTextureIsPlacedAtThatSize) {
+  GameObject* strip = MakeRect("Strip", canvasObject(), {0, 0}, {600, 100});
+  MakeGroup<HorizontalLayoutGroup>(strip, 0);
+  auto* picture = MakeUi("Picture", strip)->AddComponent<RawImage>();
+  picture->SetTexture(Texture2D::Create(200, 80));
+  MakeText("Caption", strip, "Caption", 14);
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(Rt(picture->gameObject())->rect().width, 200);
+  picture->SetUvRect({0, 0, 0.5f, 0.25f});
+  StepFrames(1);
+  EXPECT_FLOAT_EQ(Rt(picture->gameObject())->rect().width, 100);
+  EXPECT_FLOAT_EQ(Rt(picture->gameObject())->rect().height, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, LayoutRebuildTest, ::testing::ValuesIn(kRebuildCases),

@@ -6,7 +6,6 @@
 
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/ILayoutElement.h"
-#include "engine/gui/LayoutGroup.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/GameObject.h"
@@ -141,7 +140,6 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   auto* ctx = detail::GuiContext::Current();
   if (!ctx) return;
   RectTransform* previous = ctx->rebuildingRoot;
-  if (!previous) LayoutGroup::NoteChildListChanges(*ctx);
   ctx->rebuildingRoot = rect;
   Guarded([&] {
     CalcPass(rect, true);

@@ -185,6 +185,8 @@ class RectTransform : public Transform {
   // placed it; rebuilds pass over clean rects whose size is what they last placed them at.
   bool layoutDirty_ = true;
   Vector2 layoutSize_{-1, -1};
+  // Tells the layout groups here (defined with them).
+  void OnChildrenChanged() override;
 };
 
 }  // namespace engine

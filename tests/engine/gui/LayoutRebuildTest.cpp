@@ -167,6 +167,12 @@ const RebuildCase kRebuildCases[] = {
     {"FontSize", {[](Board& b) { b.TextAt(5, "Column/Footer/Likes")->SetFontSize(30); }}},
     {"ChildHidden", {[](Board& b) { Hide(b, 4, "Column/Name"); }}},
     {"BareChildHidden", {[](Board& b) { Hide(b, 2, "Column/Footer/Spacer"); }}},
+    {"BareChildrenHiddenInThreeRows",
+     {[](Board& b) {
+        Hide(b, 1, "Column/Footer/Spacer");
+        Hide(b, 5, "Icon/Badge");
+        Hide(b, 10, "Column/Footer/Spacer");
+      }}},
     {"ChildShown", {[](Board& b) { Hide(b, 6, "Icon"); }, [](Board& b) { Hide(b, 6, "Icon", false); }}},
     {"RowHidden", {[](Board& b) { b.rows[1]->SetActive(false); }}},
     {"PanelNarrowed", {[](Board& b) { Rt(b.panel)->SetSizeDelta({220, 700}); }}},

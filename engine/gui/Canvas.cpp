@@ -76,6 +76,7 @@ void Canvas::ReleaseGraphics() {
   }
   graphics_.clear();
   hitBoxes_.clear();
+  rebuiltAt_ = 0;  // no run of the last list can be taken over
   orderDirty_ = true;
 }
 
@@ -172,7 +173,13 @@ void Canvas::ApplyScreen() {
 
 // ---- draw order ----
 
-void Canvas::Collect(RectTransform* rt, Canvas* nearest, bool isSelf) {
+std::uint64_t& Canvas::OrderClock() {
+  static std::uint64_t clock = 0;
+  return clock;
+}
+
+void Canvas::Collect(RectTransform* rt, Canvas* nearest, bool isSelf, const std::vector<Graphic*>& previous,
+                     std::uint64_t previousAt) {
   GameObject* go = rt->gameObject();
   if (!go->activeInHierarchy()) return;
   if (!isSelf && rt->canvas_) {
@@ -181,24 +188,74 @@ void Canvas::Collect(RectTransform* rt, Canvas* nearest, bool isSelf) {
     if (!c->isActiveAndEnabled() || c->overrideSorting_) return;
     nearest = c;
   }
-  if (Graphic* g = rt->graphic_; g && g->isActiveAndEnabled()) {
-    g->listCanvas_ = this;
-    g->canvas_ = nearest;
-    g->slot_ = static_cast<int>(graphics_.size());
-    graphics_.push_back(g);
-    hitBoxes_.insert(hitBoxes_.end(), {1, 1, 0, 0});
-    g->UpdateHitBox();
+  const auto start = static_cast<std::uint32_t>(graphics_.size());
+  if (!isSelf && previousAt != 0 && rt->runCanvas_ == this && rt->runAt_ == previousAt &&
+      rt->orderChangedAt_ < previousAt && rt->runNearest_ == nearest &&
+      std::size_t{rt->runStart_} + rt->runCount_ <= previous.size()) {
+    // Nothing below changed since the last rebuild: its graphics follow in the same order, less
+    // those disabled or destroyed since (their entries were cleared).
+    for (std::uint32_t i = rt->runStart_; i < rt->runStart_ + rt->runCount_; ++i) {
+      Graphic* g = previous[i];
+      if (!g) continue;
+      g->slot_ = static_cast<int>(graphics_.size());
+      graphics_.push_back(g);
+    }
+    copied_.emplace_back(rt->runStart_, rt->runStart_ + rt->runCount_);
+  } else {
+    if (Graphic* g = rt->graphic_; g && g->isActiveAndEnabled()) {
+      g->listCanvas_ = this;
+      g->canvas_ = nearest;
+      g->slot_ = static_cast<int>(graphics_.size());
+      graphics_.push_back(g);
+    }
+    for (auto& child : go->children()) {
+      if (RectTransform* c = AsRect(child.get())) Collect(c, nearest, false, previous, previousAt);
+    }
   }
-  for (auto& child : go->children()) {
-    if (RectTransform* c = AsRect(child.get())) Collect(c, nearest, false);
-  }
+  rt->runCanvas_ = this;
+  rt->runNearest_ = nearest;
+  rt->runAt_ = rebuiltAt_;
+  rt->runStart_ = start;
+  rt->runCount_ = static_cast<std::uint32_t>(graphics_.size()) - start;
 }
 
 void Canvas::RebuildOrder() {
-  ReleaseGraphics();
   orderDirty_ = false;
-  if (!rect_ || !registered_) return;
-  Collect(rect_, this, true);
+  std::vector<Graphic*> previous;
+  previous.swap(graphics_);
+  const std::uint64_t previousAt = rebuiltAt_;
+  rebuiltAt_ = ++OrderClock();
+  copied_.clear();
+  if (rect_ && registered_) {
+    graphics_.reserve(previous.size());
+    Collect(rect_, this, true, previous, previousAt);
+  }
+  // What was listed and is not now (outside the runs taken over whole) leaves the list.
+  std::sort(copied_.begin(), copied_.end());
+  std::uint32_t from = 0;
+  auto release = [&](std::uint32_t end) {
+    for (std::uint32_t i = from; i < end; ++i) {
+      Graphic* g = previous[i];
+      if (!g || g->listCanvas_ != this) continue;
+      auto slot = static_cast<std::size_t>(g->slot_);
+      if (g->slot_ < 0 || slot >= graphics_.size() || graphics_[slot] != g) {
+        g->listCanvas_ = nullptr;
+        g->slot_ = -1;
+      }
+    }
+  };
+  for (auto [begin, end] : copied_) {
+    if (begin > from) release(begin);
+    from = std::max(from, end);
+  }
+  release(static_cast<std::uint32_t>(previous.size()));
+  hitBoxes_.resize(graphics_.size() * 4);
+  for (std::size_t i = 0; i < hitBoxes_.size(); i += 4) {
+    hitBoxes_[i] = hitBoxes_[i + 1] = 1;
+    hitBoxes_[i + 2] = hitBoxes_[i + 3] = 0;
+  }
+  // The boxes are written at the next hit test, which may be many order changes away.
+  hitBoxesStale_ = true;
 }
 
 const std::vector<Graphic*>& Canvas::orderedGraphics() {

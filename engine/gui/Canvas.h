@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/Component.h"
@@ -100,7 +101,12 @@ class Canvas : public Behaviour {
   void MarkOrderDirty() { orderDirty_ = true; }
   void MarkEnclosingOrderDirty();
   void RebuildOrder();
-  void Collect(RectTransform* rt, Canvas* nearest, bool isSelf);
+  // Lists the graphics below rt in draw order. A subtree with no order change since the last
+  // rebuild takes over its run of the previous list instead of being walked.
+  void Collect(RectTransform* rt, Canvas* nearest, bool isSelf, const std::vector<Graphic*>& previous,
+               std::uint64_t previousAt);
+  // Counts changes to the draw order below rects and the canvases' rebuilds, in one sequence.
+  static std::uint64_t& OrderClock();
   void ReleaseGraphics();
   bool RaycasterAllowsHits() const;
 
@@ -118,6 +124,9 @@ class Canvas : public Behaviour {
   std::vector<Graphic*> graphics_;
   // Hit boxes parallel to graphics_: xMin, yMin, xMax, yMax (empty when not a raycast target).
   std::vector<float> hitBoxes_;
+  bool hitBoxesStale_ = false;  // listed anew since the last hit test
+  std::uint64_t rebuiltAt_ = 0;  // order clock value of the last rebuild (0: none to take runs from)
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> copied_;  // runs of the previous list taken over
 };
 
 }  // namespace engine

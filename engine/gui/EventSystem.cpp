@@ -72,6 +72,7 @@ void EventSystem::ForEachHit(Vector2 point, OnHit&& onHit) {
   auto* ctx = detail::GuiContext::Current();
   if (!ctx) return;
   ctx->PerformUpdate();
+  ctx->RefreshHitBoxes();
   for (std::size_t ci = ctx->sorted.size(); ci-- > 0;) {
     Canvas* c = ctx->sorted[ci];
     if (!c->hitTestable_) continue;

@@ -100,6 +100,7 @@ void Graphic::UpdateHitBox() {
     hb[2] = hb[3] = 0;
     return;
   }
+  rect_->EnsureWorld();
   Rect r = rect_->worldRect_;
   float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
   if (rect_->hasClip_) {

@@ -140,22 +140,29 @@ void GuiContext::PerformUpdate() {
 
     if (canvasOrderDirty) SortCanvases();
 
-    for (std::size_t i = 0; i < worldDirty.size(); ++i) {
-      RectTransform* rt = worldDirty[i].get();
-      if (!rt || !rt->worldDirty_) continue;
-      // An inactive one is brought up to date when it becomes active.
-      if (!rt->gameObject() || !rt->gameObject()->activeInHierarchy()) continue;
-      RectTransform* p = rt->parentRect();
-      if (p && p->worldDirty_) continue;  // updated with its parent
-      rt->UpdateWorldFromParent();
-    }
-    worldDirty.clear();
-
     for (Canvas* c : sorted) {
       if (c->orderDirty_) c->RebuildOrder();
     }
   });
   updating = false;
+}
+
+void GuiContext::RefreshHitBoxes() {
+  for (Canvas* c : sorted) {
+    if (!c->hitBoxesStale_) continue;
+    c->hitBoxesStale_ = false;
+    for (Graphic* g : c->graphics_)
+      if (g) g->UpdateHitBox();
+  }
+  if (worldChanged.empty()) return;
+  std::vector<Ref<RectTransform>> changed;
+  changed.swap(worldChanged);
+  for (auto& r : changed)
+    if (RectTransform* rt = r.get()) rt->changeListed_ = false;
+  // What is hidden holds no listed graphic; it is brought up to date when listed again.
+  for (auto& r : changed)
+    if (RectTransform* rt = r.get(); rt && rt->gameObject() && rt->gameObject()->activeInHierarchy())
+      rt->RefreshHitBoxesBelow();
 }
 
 void GuiContext::InputPhase() {

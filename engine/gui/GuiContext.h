@@ -51,6 +51,9 @@ struct GuiContext {
   void PerformUpdate();
   void InputPhase();
   void SortCanvases();
+  // World placement is computed on demand: before a hit test the boxes of the graphics below
+  // the rects moved since the last one catch up.
+  void RefreshHitBoxes();
   int SortingLayerIndex(const std::string& name) const;
 
   Engine* engine = nullptr;
@@ -65,7 +68,7 @@ struct GuiContext {
   // The app's sorting layers, bottom first: popups over everything else.
   std::vector<std::string> sortingLayers{"Default", "Popup"};
 
-  std::vector<Ref<RectTransform>> worldDirty;
+  std::vector<Ref<RectTransform>> worldChanged;  // rects whose placement changed since the last hit test
   std::vector<Ref<RectTransform>> layoutQueue;
   RectTransform* rebuildingRoot = nullptr;
   std::vector<LayoutGroup*> groups;  // enabled layout groups

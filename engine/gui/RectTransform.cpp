@@ -136,7 +136,7 @@ void RectTransform::Recalculate() {
   localPosition_.y = lp.y;
   bool resized = size != size_;
   size_ = size;
-  if (moved || resized) MarkWorldDirty();
+  if (moved || resized) MarkWorldChanged();
   if (resized) {
     RecalculateChildren();
     OnSizeChanged();
@@ -165,31 +165,24 @@ void RectTransform::OnSizeChanged() {
   LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
-void RectTransform::MarkWorldDirty(bool forceListed) {
-  auto* ctx = detail::GuiContext::Current();
-  if (worldDirty_) {
-    if (forceListed && ctx) ctx->worldDirty.push_back(this);
-    return;
-  }
-  worldDirty_ = true;
-  MarkWorldDirtyBelow();
-  RectTransform* p = parentRect();
-  if (ctx && (forceListed || !p || !p->worldDirty_)) ctx->worldDirty.push_back(this);
+std::uint64_t& RectTransform::WorldClock() {
+  static std::uint64_t clock = 1;
+  return clock;
 }
 
-void RectTransform::MarkWorldDirtyBelow() {
-  GameObject* go = gameObject();
-  if (!go) return;
-  for (auto& child : go->children()) {
-    RectTransform* c = AsRect(child.get());
-    if (!c || c->worldDirty_) continue;
-    c->worldDirty_ = true;
-    c->MarkWorldDirtyBelow();
+void RectTransform::MarkWorldChanged() {
+  changedAt_ = ++WorldClock();
+  if (changeListed_) return;
+  if (auto* ctx = detail::GuiContext::Current()) {
+    ctx->worldChanged.push_back(this);
+    changeListed_ = true;
   }
 }
 
 void RectTransform::MarkOrderDirty() {
+  const std::uint64_t stamp = ++Canvas::OrderClock();
   for (RectTransform* rt = this; rt; rt = rt->parentRect()) {
+    rt->orderChangedAt_ = stamp;
     Canvas* c = rt->canvas_;
     if (c && c->isActiveAndEnabled() && c->isSortingCanvas()) {
       c->MarkOrderDirty();
@@ -199,75 +192,72 @@ void RectTransform::MarkOrderDirty() {
 }
 
 void RectTransform::ClipperChanged() {
-  worldDirty_ = false;  // force the whole subtree to be listed and recomputed
-  MarkWorldDirty(true);
+  // What lies below is clipped by this rect from now on (or no longer).
+  MarkWorldChanged();
 }
 
-void RectTransform::UpdateWorld(const Affine2D& parentWorld, bool parentClipped, Rect parentClip) {
+void RectTransform::EnsureWorld() const {
+  const std::uint64_t now = WorldClock();
+  if (checkedAt_ == now) return;
+  const RectTransform* p = parentRect();
+  if (p) p->EnsureWorld();
+  if (computedAt_ == 0 || changedAt_ > computedAt_ || (p && p->computedAt_ > computedAt_)) ComputeWorld(p);
+  checkedAt_ = now;
+}
+
+void RectTransform::ComputeWorld(const RectTransform* p) const {
+  Affine2D parentWorld{};
+  bool clipped = false;
+  Rect clip{};
+  if (p) {
+    parentWorld = p->world_;
+    clipped = p->hasClip_ || p->clippers_ > 0;
+    clip = p->clip_;
+    if (p->clippers_ > 0) clip = p->hasClip_ ? Intersect(p->clip_, p->worldRect_) : p->worldRect_;
+  } else if (GameObject* go = gameObject(); go && go->parent()) {
+    parentWorld = PlainWorld(go->parent()->transform());
+  }
   world_ = parentWorld *
            Affine2D::TRS({localPosition_.x, localPosition_.y}, localEuler_, {localScale_.x, localScale_.y});
   worldRect_ = Bounds(world_, rect());
-  hasClip_ = parentClipped;
-  clip_ = parentClip;
-  worldDirty_ = false;
+  hasClip_ = clipped;
+  clip_ = clip;
+  computedAt_ = checkedAt_ = WorldClock();
   if (graphic_) graphic_->UpdateHitBox();
-  bool childClipped = hasClip_ || clippers_ > 0;
-  Rect childClip = clip_;
-  if (clippers_ > 0) childClip = hasClip_ ? Intersect(clip_, worldRect_) : worldRect_;
-  for (auto& child : gameObject()->children()) {
-    if (!child->activeInHierarchy()) continue;
-    if (RectTransform* c = AsRect(child.get())) c->UpdateWorld(world_, childClipped, childClip);
-  }
 }
 
-void RectTransform::UpdateWorldFromParent() {
-  RectTransform* p = parentRect();
-  if (!p) {
-    GameObject* go = gameObject();
-    GameObject* par = go ? go->parent() : nullptr;
-    UpdateWorld(par ? PlainWorld(par->transform()) : Affine2D{}, false, {});
-    return;
-  }
-  bool clipped = p->hasClip_ || p->clippers_ > 0;
-  Rect clip = p->clip_;
-  if (p->clippers_ > 0) clip = p->hasClip_ ? Intersect(p->clip_, p->worldRect_) : p->worldRect_;
-  UpdateWorld(p->world_, clipped, clip);
-}
-
-void RectTransform::OnBecameActive() {
-  // World updates skip what is inactive: the subtree just shown is brought up to date at once,
-  // so hit boxes and clips read true at once. A clean object may hold a dirty descendant that was
-  // shown while this one was hidden.
-  RectTransform* p = parentRect();
-  if (p && p->worldDirty_) return;  // updated with its parent
-  BringActiveUpToDate();
-}
-
-void RectTransform::BringActiveUpToDate() {
-  if (worldDirty_) {
-    UpdateWorldFromParent();
-    return;
-  }
+void RectTransform::RefreshHitBoxesBelow() {
+  const std::uint64_t now = WorldClock();
+  if (subtreeCheckedAt_ == now) return;  // a changed parent's walk came here already
+  EnsureWorld();
+  subtreeCheckedAt_ = now;
   GameObject* go = gameObject();
   if (!go) return;
-  for (std::size_t i = 0; i < go->childCount(); ++i) {
-    GameObject* child = go->GetChild(i);
+  for (auto& child : go->children()) {
     if (!child->activeInHierarchy()) continue;
-    if (RectTransform* c = AsRect(child)) c->BringActiveUpToDate();
+    if (RectTransform* c = AsRect(child.get())) c->RefreshHitBoxesBelow();
   }
 }
 
 Affine2D RectTransform::worldMatrix() const {
-  if (!worldDirty_) return world_;
-  Affine2D local =
-      Affine2D::TRS({localPosition_.x, localPosition_.y}, localEuler_, {localScale_.x, localScale_.y});
-  if (RectTransform* p = parentRect()) return p->worldMatrix() * local;
-  GameObject* go = gameObject();
-  GameObject* par = go ? go->parent() : nullptr;
-  return par ? PlainWorld(par->transform()) * local : local;
+  EnsureWorld();
+  return world_;
 }
 
-Rect RectTransform::worldRect() const { return worldDirty_ ? Bounds(worldMatrix(), rect()) : worldRect_; }
+Rect RectTransform::worldRect() const {
+  EnsureWorld();
+  return worldRect_;
+}
+
+bool RectTransform::isClipped() const {
+  EnsureWorld();
+  return hasClip_;
+}
+
+Rect RectTransform::clipRect() const {
+  EnsureWorld();
+  return clip_;
+}
 
 // ---- values ----
 
@@ -294,7 +284,7 @@ void RectTransform::SetPivot(Vector2 v) {
   if (!Finite(v) || v == pivot_) return;
   pivot_ = v;
   Recalculate();
-  MarkWorldDirty();
+  MarkWorldChanged();
   // The rect moved within local space, so children (placed from our rect) and meshes follow.
   RecalculateChildren();
   OnSizeChanged();
@@ -398,19 +388,19 @@ void RectTransform::SetLocalPosition(Vector3 p) {
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
   localPosition_ = p;
   anchoredPosition_ = Vector2{p.x, p.y} - AnchorReference();
-  MarkWorldDirty();
+  MarkWorldChanged();
 }
 
 void RectTransform::SetLocalScale(Vector3 s) {
   if (s == localScale_) return;
   Transform::SetLocalScale(s);
-  MarkWorldDirty();
+  MarkWorldChanged();
 }
 
 void RectTransform::SetLocalEulerAngles(Vector3 e) {
   if (e == localEuler_) return;
   Transform::SetLocalEulerAngles(e);
-  MarkWorldDirty();
+  MarkWorldChanged();
 }
 
 void RectTransform::OnHierarchyChanged() {
@@ -425,7 +415,7 @@ void RectTransform::OnHierarchyChanged() {
     // The anchored values stay (a move that keeps the world position has already set them
     // against the new parent); local position and stretched size follow the new parent.
     Recalculate();
-    MarkWorldDirty(true);
+    MarkWorldChanged();
     ++CanvasGroup::Epoch();
     if (auto* ctx = detail::GuiContext::Current()) ctx->canvasOrderDirty = true;
   }

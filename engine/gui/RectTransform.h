@@ -102,7 +102,6 @@ class RectTransform : public Transform {
   void SetLocalScale(Vector3 s) override;
   void SetLocalEulerAngles(Vector3 e) override;
   void OnHierarchyChanged() override;
-  void OnBecameActive() override;
 
   // The parent's rect transform, or null under a plain transform or at the root.
   RectTransform* parentRect() const;
@@ -113,15 +112,14 @@ class RectTransform : public Transform {
   bool HasUsableLayoutGroup() const;
   bool HasUsableLayoutController() const;
 
-  // Local-to-world (screen pixels) map. Cached by the canvas update; computed through the
-  // parents when a change has not been applied yet.
+  // Local-to-world (screen pixels) map, computed on first read after a change on the parent chain.
   Affine2D worldMatrix() const;
   // The screen-space bounding box of the rect.
   Rect worldRect() const;
   // The clip rect (screen space) that masks above this object impose on it; isClipped() is
-  // false when no mask is above it. Valid after the canvas update.
-  bool isClipped() const { return hasClip_; }
-  Rect clipRect() const { return clip_; }
+  // false when no mask is above it.
+  bool isClipped() const;
+  Rect clipRect() const;
 
   // Applies pending layout and world updates for every canvas (same as Canvas::ForceUpdateCanvases).
   void ForceUpdateRectTransforms();
@@ -146,17 +144,21 @@ class RectTransform : public Transform {
   void Recalculate();
   void RecalculateChildren();
   void OnSizeChanged();
-  void MarkWorldDirty(bool forceListed = false);
-  void MarkWorldDirtyBelow();
   void MarkOrderDirty();
   void ClipperChanged();
-  // Applies a world update below a clean parent (canvas update pass). Inactive children are
-  // left dirty (their world is computed on demand) until they become active.
-  void UpdateWorld(const Affine2D& parentWorld, bool parentClipped, Rect parentClip);
-  // The same, reading the parent's (clean) world and clip.
-  void UpdateWorldFromParent();
-  // Updates the dirty objects of an active subtree under a clean parent.
-  void BringActiveUpToDate();
+
+  // World placement is computed on demand, so a move costs the same however many objects lie
+  // below it. Every placement change (position, size, pivot, turn, scale, parent, masks here)
+  // takes a new value of one clock; a cached world is good while nothing on the parent chain
+  // changed after it was computed. Reads stamp what they checked, so each object is checked
+  // once per clock value, and its parents' checks are shared by all their children.
+  static std::uint64_t& WorldClock();
+  void MarkWorldChanged();
+  // Brings this object's world, world rect, clip and hit box up to date.
+  void EnsureWorld() const;
+  void ComputeWorld(const RectTransform* parent) const;
+  // Brings the active subtree up to date, which rewrites the hit boxes of its graphics.
+  void RefreshHitBoxesBelow();
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -165,11 +167,23 @@ class RectTransform : public Transform {
   Vector2 sizeDelta_{100, 100};
   Vector2 size_{100, 100};
 
-  Affine2D world_{};
-  Rect worldRect_{};
-  Rect clip_{};
-  bool hasClip_ = false;
-  bool worldDirty_ = true;
+  mutable Affine2D world_{};
+  mutable Rect worldRect_{};
+  mutable Rect clip_{};
+  mutable bool hasClip_ = false;
+  std::uint64_t changedAt_ = 1;            // clock value of the last placement change here
+  mutable std::uint64_t computedAt_ = 0;   // when world_ was last computed (0: never)
+  mutable std::uint64_t checkedAt_ = 0;    // when world_ was last found good
+  std::uint64_t subtreeCheckedAt_ = 0;     // when the whole active subtree was last brought up to date
+  bool changeListed_ = false;              // waits in the context's list of changed rects
+  // Draw order: the last change below (order clock), and the run of its canvas's list that this
+  // subtree gave at the last rebuild.
+  std::uint64_t orderChangedAt_ = 0;
+  const Canvas* runCanvas_ = nullptr;
+  const Canvas* runNearest_ = nullptr;
+  std::uint64_t runAt_ = 0;
+  std::uint32_t runStart_ = 0;
+  std::uint32_t runCount_ = 0;
   bool layoutQueued_ = false;
   bool attached_ = false;
   std::uint64_t parentId_ = 0;  // instance id of the parent last seen, to tell moves apart

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/gui/EventSystem.h"
 
 #include "engine/gui/RectMask2D.h"
 #include "engine/gui/RectTransform.h"
@@ -54,8 +60,8 @@ struct HiddenCase {
   bool hit;                                      // a click at its centre reaches it
 };
 
-// What is hidden is left out of the world updates; once shown it must stand where its parents
-// put it, with their clip, at once (a hit test in the same frame) and in the routed input.
+// Worlds are computed when read; once shown an object must stand where its parents put it while
+// it was hidden, with their clip, at once (a hit test in the same frame) and in the routed input.
 TEST_F(WorldUpdateTest, AShownObjectStandsWhereItsParentsMovedItWhileHidden) {
   const Rect listRect{100, 100, 400, 300};
   const HiddenCase cases[] = {
@@ -134,6 +140,130 @@ TEST_F(WorldUpdateTest, AHiddenChildReadsItsWorldThroughItsMovingParents) {
     StepFrames(1);
     EXPECT_NEAR(Rt(box)->worldRect().y, 110 + 10 * i, 1e-3);
     EXPECT_NEAR(Rt(box)->GetWorldCorners()[0].y, 110 + 10 * i, 1e-3);
+  }
+}
+
+// The world as the parent chain gives it, step by step through the transforms' own point mapping
+// (no cache), and the clip as the masks above give it.
+Rect ChainRect(const RectTransform* rt) {
+  Rect r = rt->rect();
+  const Vector3 corners[4] = {rt->TransformPoint({r.xMin(), r.yMin(), 0}), rt->TransformPoint({r.xMin(), r.yMax(), 0}),
+                              rt->TransformPoint({r.xMax(), r.yMax(), 0}), rt->TransformPoint({r.xMax(), r.yMin(), 0})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vector3& c : corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool ChainClip(const RectTransform* rt, Rect& clip) {
+  bool clipped = false;
+  for (const RectTransform* p = rt->parentRect(); p; p = p->parentRect()) {
+    auto* mask = p->gameObject()->GetComponent<RectMask2D>();
+    if (!mask || !mask->isActiveAndEnabled()) continue;
+    Rect r = ChainRect(p);
+    if (!clipped) {
+      clip = r;
+    } else {
+      float cx0 = std::max(clip.xMin(), r.xMin()), cy0 = std::max(clip.yMin(), r.yMin());
+      float cx1 = std::min(clip.xMax(), r.xMax()), cy1 = std::min(clip.yMax(), r.yMax());
+      clip = {cx0, cy0, std::max(0.0f, cx1 - cx0), std::max(0.0f, cy1 - cy0)};
+    }
+    clipped = true;
+  }
+  return clipped;
+}
+
+// 1 well inside, -1 well outside, 0 within rounding of an edge.
+int Side(Rect r, Vector2 p) {
+  constexpr float kMargin = 0.01f;
+  Rect inner{r.x + kMargin, r.y + kMargin, r.width - 2 * kMargin, r.height - 2 * kMargin};
+  Rect outer{r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin};
+  if (inner.Contains(p)) return 1;
+  return outer.Contains(p) ? 0 : -1;
+}
+
+bool Hits(Vector2 point, const GameObject* go) {
+  std::vector<RaycastResult> hits;
+  EventSystem::RaycastAll(point, hits);
+  return std::any_of(hits.begin(), hits.end(), [&](const RaycastResult& h) { return h.gameObject.get() == go; });
+}
+
+// Long runs of random changes anywhere on a chain of rects (moves, sizes, turns, scales, masks
+// switched, a child moved between parents, objects hidden), with reads of any object between
+// them, with and without frames: every read matches the uncached chain, and hit tests find each
+// box at its centre now and not where it stood before.
+TEST_F(WorldUpdateTest, ReadsFollowEveryChangeOnTheParentChain) {
+  GameObject* a = MakeRect("A", canvasObject(), {100, 80}, {600, 500});
+  GameObject* b = MakeStretched("B", a, false);
+  GameObject* c1 = MakeBox("C1", b, {20, 30}, {200, 150});
+  GameObject* c2 = MakeBox("C2", b, {300, 40}, {200, 200});
+  GameObject* d = MakeBox("D", c1, {10, 10}, {60, 50});
+  RectMask2D* maskA = a->AddComponent<RectMask2D>();
+  RectMask2D* maskC1 = c1->AddComponent<RectMask2D>();
+  maskC1->SetEnabled(false);
+  GameObject* nodes[] = {a, b, c1, c2, d};
+  GameObject* boxes[] = {c1, c2, d};
+  std::vector<Vector2> lastCentre(3, {-1000, -1000});
+
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    GameObject* node = nodes[pick(5)];
+    RectTransform* rt = Rt(node);
+    switch (pick(9)) {
+      case 0:
+        rt->SetAnchoredPosition(rt->anchoredPosition() + Vector2{float(pick(61) - 30), float(pick(61) - 30)});
+        break;
+      case 1:
+        if (node != b) rt->SetSizeDelta({float(80 + pick(500)), float(60 + pick(400))});
+        break;
+      case 2: rt->SetLocalEulerAngles({0, 0, float(pick(3) * 15)}); break;
+      case 3: rt->SetLocalScale({0.5f + 0.25f * pick(4), 0.5f + 0.25f * pick(4), 1}); break;
+      case 4: (pick(2) ? static_cast<Behaviour*>(maskA) : maskC1)->SetEnabled(pick(2) == 1); break;
+      case 5: d->SetParent(pick(2) ? c1 : c2, false); break;
+      case 6: node->SetActive(pick(4) != 0); break;
+      case 7: StepFrames(1); break;
+      default: break;
+    }
+    if (pick(3) == 0) continue;  // changes pile up between reads
+    for (int i = 0; i < 3; ++i) {
+      GameObject* box = boxes[i];
+      RectTransform* brt = Rt(box);
+      // Hit tests first: they must not depend on a read having brought the box up to date.
+      Rect wantClip{};
+      bool clipped = ChainClip(brt, wantClip);
+      // The centre of a box under a turned parent lies inside it; the hit needs it unclipped and
+      // every object up the chain shown.
+      Vector2 centre = Vector2(brt->TransformPoint({brt->rect().center().x, brt->rect().center().y, 0}));
+      int overClip = clipped ? Side(wantClip, centre) : 1;
+      if (overClip != 0) ASSERT_EQ(Hits(centre, box), box->activeInHierarchy() && overClip > 0) << box->name;
+      // Where it stood at the last read: hit only if it still covers that point (points within
+      // rounding of an edge tell nothing).
+      Vector2 before = lastCentre[static_cast<std::size_t>(i)];
+      Vector2 local = Vector2(brt->InverseTransformPoint({before.x, before.y, 0}));
+      int overRect = Side(brt->rect(), local), overClipBefore = clipped ? Side(wantClip, before) : 1;
+      if (overRect != 0 && overClipBefore != 0) {
+        bool stillOver = box->activeInHierarchy() && overRect > 0 && overClipBefore > 0;
+        ASSERT_EQ(Hits(before, box), stillOver) << box->name;
+      }
+      Rect want = ChainRect(brt);
+      Rect got = brt->worldRect();
+      ASSERT_NEAR(got.x, want.x, 0.05f) << box->name;
+      ASSERT_NEAR(got.y, want.y, 0.05f) << box->name;
+      ASSERT_NEAR(got.width, want.width, 0.05f) << box->name;
+      ASSERT_NEAR(got.height, want.height, 0.05f) << box->name;
+      ASSERT_EQ(brt->isClipped(), clipped) << box->name;
+      if (clipped) {
+        ASSERT_NEAR(brt->clipRect().x, wantClip.x, 0.05f) << box->name;
+        ASSERT_NEAR(brt->clipRect().yMax(), wantClip.yMax(), 0.05f) << box->name;
+      }
+      lastCentre[static_cast<std::size_t>(i)] = centre;
+    }
   }
 }
 

@@ -450,7 +450,7 @@ TEST_F(LayoutTest, LayoutFollowsComponentsSwappedAfterALayout) {
 }
 
 // One layout element on an object: priority, then min, preferred and flexible width (-1 for none).
-struct ElementSpec {
+struct ElementSetup {
   int priority;
   float min, preferred, flexible;
   bool enabled = true;
@@ -458,7 +458,7 @@ struct ElementSpec {
 
 struct SizesCase {
   const char* name;
-  std::vector<ElementSpec> elements;
+  std::vector<ElementSetup> elements;
   float min, preferred, flexible;
 };
 
@@ -475,13 +475,13 @@ TEST_F(LayoutTest, TheHighestPriorityElementWithAValueGivesEachSize) {
   GameObject* panel = Panel();
   for (const SizesCase& c : cases) {
     GameObject* go = GameObject::CreateWith<RectTransform>(c.name, panel);
-    for (const ElementSpec& spec : c.elements) {
+    for (const ElementSetup& setup : c.elements) {
       auto* e = go->AddComponent<LayoutElement>();
-      e->SetLayoutPriority(spec.priority);
-      e->SetMinWidth(spec.min);
-      e->SetPreferredWidth(spec.preferred);
-      e->SetFlexibleWidth(spec.flexible);
-      e->SetEnabled(spec.enabled);
+      e->SetLayoutPriority(setup.priority);
+      e->SetMinWidth(setup.min);
+      e->SetPreferredWidth(setup.preferred);
+      e->SetFlexibleWidth(setup.flexible);
+      e->SetEnabled(setup.enabled);
     }
     const RectTransform* rt = Rt(go);
     float min = -5, preferred = -5, flexible = -5;

@@ -38,12 +38,13 @@ void LayoutGroup::SetDirty() {
 }
 
 void LayoutGroup::OnEnable() {
-  if (auto* ctx = detail::GuiContext::Current()) ctx->groups.push_back(this);
+  ListForCheck();
   SetDirty();
 }
 
 void LayoutGroup::OnDisable() {
-  if (auto* ctx = detail::GuiContext::Current()) std::erase(ctx->groups, this);
+  if (auto* ctx = detail::GuiContext::Current(); ctx && listed_) std::erase(ctx->groups, this);
+  listed_ = false;
   rectChildren_.clear();
   // The parent layout no longer sees this group's sizes.
   LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
@@ -59,10 +60,37 @@ std::uint64_t LayoutGroup::ChildSignature() const {
 }
 
 void LayoutGroup::CheckChildren() {
+  auto* ctx = detail::GuiContext::Current();
+  if (ctx && !ctx->groups.empty() && ctx->groups.back() == this) {
+    // The canvas update calls the listed groups in order: this is the last, so every one has
+    // been looked at.
+    for (LayoutGroup* g : ctx->groups) g->listed_ = false;
+    ctx->groups.clear();
+  }
   std::uint64_t version = gameObject()->childrenVersion();
   if (version == checkedVersion_) return;
   checkedVersion_ = version;
   if (ChildSignature() != childSignature_) SetDirty();
+}
+
+void LayoutGroup::ChildrenChanged(RectTransform* rect) {
+  bool hasGroup = false;
+  for (auto& e : rect->uiComponents()) {
+    if (!e.group || !e.component->IsAlive()) continue;
+    hasGroup = true;
+    if (auto* g = dynamic_cast<LayoutGroup*>(e.component); g && g->isActiveAndEnabled()) g->ListForCheck();
+  }
+  // Noted at once for a rebuild that comes before the look (one later in the same frame).
+  if (hasGroup) LayoutRebuilder::MarkLayoutInputChanged(rect);
+}
+
+void RectTransform::OnChildrenChanged() { LayoutGroup::ChildrenChanged(this); }
+
+void LayoutGroup::ListForCheck() {
+  auto* ctx = detail::GuiContext::Current();
+  if (listed_ || !ctx) return;
+  listed_ = true;
+  ctx->groups.push_back(this);
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {

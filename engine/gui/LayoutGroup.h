@@ -45,6 +45,9 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   RectTransform* rectTransform() const;
 
   bool WantsUpdate() const override { return false; }
+  // The children of rect's object changed (one came, went, moved, was shown or hidden): its
+  // groups gather them again at the next rebuild and look at them at the next canvas update.
+  static void ChildrenChanged(RectTransform* rect);
   void OnEnable() override;
   void OnDisable() override;
 
@@ -66,8 +69,10 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
 
  private:
   friend struct detail::GuiContext;
-  // Marks the layout when the set of active children changed since the last rebuild.
+  // Marks the layout when the set of active children changed since the last rebuild. Called for
+  // the groups listed since the last call; the call for the last one empties the list.
   void CheckChildren();
+  void ListForCheck();
   std::uint64_t ChildSignature() const;
 
   RectOffset padding_;
@@ -77,6 +82,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   float totalFlexible_[2] = {0, 0};
   std::uint64_t childSignature_ = 0;
   std::uint64_t checkedVersion_ = static_cast<std::uint64_t>(-1);  // children version last looked at
+  bool listed_ = false;  // in the context's list of groups to look at
 };
 
 }  // namespace engine

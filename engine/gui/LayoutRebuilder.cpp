@@ -15,6 +15,21 @@ namespace {
 
 RectTransform* AsRect(const GameObject* g) { return RectTransform::Of(g); }
 
+bool NeedsVisit(const RectTransform* rt) { return LayoutRebuilder::NeedsVisit(rt); }
+
+// The rect whose controllers run in the last pass of a rebuild. What they change below it (the
+// sizes of its children) the rest of that pass takes care of, so those marks stop short of it;
+// otherwise every rebuild that resized a row would leave the whole list marked.
+RectTransform* placing = nullptr;
+
+struct PlacingScope {
+  RectTransform* saved;
+  explicit PlacingScope(RectTransform* rt) : saved(placing) { placing = rt; }
+  ~PlacingScope() { placing = saved; }
+  PlacingScope(const PlacingScope&) = delete;
+  PlacingScope& operator=(const PlacingScope&) = delete;
+};
+
 // Inputs bottom-up: children report before their parents read them.
 void CalcPass(RectTransform* rt, bool horizontal) {
   GameObject* go = rt->gameObject();
@@ -33,7 +48,7 @@ void CalcPass(RectTransform* rt, bool horizontal) {
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     GameObject* child = go->GetChild(i);
     if (!child->activeInHierarchy()) continue;
-    if (RectTransform* c = AsRect(child)) CalcPass(c, horizontal);
+    if (RectTransform* c = AsRect(child); c && NeedsVisit(c)) CalcPass(c, horizontal);
   }
   for (auto& [e, life] : elements) {
     if (!life->alive) continue;
@@ -49,6 +64,8 @@ void CalcPass(RectTransform* rt, bool horizontal) {
 void ControlPass(RectTransform* rt, bool horizontal) {
   GameObject* go = rt->gameObject();
   if (!go || !go->activeInHierarchy()) return;
+  // Cleared before this rect's own controllers run: a change they or a callback make marks it again.
+  if (!horizontal) LayoutRebuilder::MarkPlaced(rt);
   struct Found {
     ILayoutController* controller;
     bool self;
@@ -67,20 +84,44 @@ void ControlPass(RectTransform* rt, bool horizontal) {
         c->SetLayoutVertical();
     }
   };
-  run(true);
-  run(false);
+  {
+    PlacingScope scope(horizontal ? placing : rt);
+    run(true);
+    run(false);
+  }
   // By index: a layout callback may add children.
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     GameObject* child = go->GetChild(i);
     if (!child->activeInHierarchy()) continue;
-    if (RectTransform* c = AsRect(child)) ControlPass(c, horizontal);
+    if (RectTransform* c = AsRect(child); c && NeedsVisit(c)) ControlPass(c, horizontal);
   }
 }
 
 }  // namespace
 
+bool LayoutRebuilder::NeedsVisit(const RectTransform* rect) {
+  return rect->layoutDirty_ || rect->size_ != rect->layoutSize_;
+}
+
+void LayoutRebuilder::MarkPlaced(RectTransform* rect) {
+  rect->layoutDirty_ = false;
+  rect->layoutSize_ = rect->size_;
+}
+
+void LayoutRebuilder::MarkLayoutInputChanged(RectTransform* rect) {
+  // Up to the top, not only to the root queued below: a rebuild from any rect above may walk
+  // down here, and a clean rect may sit above a dirty one (hidden when its parent was placed).
+  for (RectTransform* r = rect; r; r = r->parentRect()) {
+    if (r == placing && r != rect) break;
+    r->layoutDirty_ = true;
+  }
+}
+
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (!rect || !rect->IsAlive() || !rect->gameObject()) return;
+  // Also when the rebuild itself is dropped below (inactive, or its root is being rebuilt): the
+  // next rebuild that reaches this rect must not pass it over.
+  MarkLayoutInputChanged(rect);
   auto* ctx = detail::GuiContext::Current();
   if (!ctx) return;
   RectTransform* root = rect;

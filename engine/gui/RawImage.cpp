@@ -16,6 +16,7 @@ void RawImage::SetUvRect(Rect r) {
   if (r == uvRect_) return;
   uvRect_ = r;
   SetVerticesDirty();
+  SetLayoutDirty();  // the preferred size is the texture's size over the shown part
 }
 
 float RawImage::preferredWidth() const {

@@ -193,6 +193,14 @@ class RectTransform : public Transform {
   Graphic* graphic_ = nullptr;
   mutable std::vector<detail::UiComponentEntry> parts_;
   mutable std::uint64_t partsVersion_ = static_cast<std::uint64_t>(-1);
+
+  // layout rebuild state
+  // Set when a layout input of this rect or of anything below it changed since a rebuild last
+  // placed it; rebuilds pass over clean rects whose size is what they last placed them at.
+  bool layoutDirty_ = true;
+  Vector2 layoutSize_{-1, -1};
+  // Tells the layout groups here (defined with them).
+  void OnChildrenChanged() override;
 };
 
 }  // namespace engine

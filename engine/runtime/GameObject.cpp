@@ -31,7 +31,7 @@ GameObject* GameObject::Create(std::string n, GameObject* parent) {
     raw->parent_ = parent;
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(go));
-    ++parent->childrenVersion_;
+    parent->ChildrenChanged();
     parent->NotifyHierarchyChanged();
   } else {
     Scene& scene = engine.activeScene();
@@ -51,7 +51,7 @@ Scene* GameObject::scene() const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (parent_) ++parent_->childrenVersion_;
+  if (parent_) parent_->ChildrenChanged();
   bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
   if (!parentActive) return;
   if (active)
@@ -132,6 +132,11 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
   NotifyHierarchyChanged();
 }
 
+void GameObject::ChildrenChanged() {
+  ++childrenVersion_;
+  if (transform_) Guarded([&] { transform_->OnChildrenChanged(); });
+}
+
 void GameObject::NotifyHierarchyChanged() {
   if (transform_) Guarded([&] { transform_->OnHierarchyChanged(); });
 }
@@ -152,7 +157,7 @@ void GameObject::SetSiblingIndex(int index) {
   auto self = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(self));
-  if (parent_) ++parent_->childrenVersion_;
+  if (parent_) parent_->ChildrenChanged();
   if (parent_) parent_->NotifyHierarchyChanged();
   NotifyHierarchyChanged();
 }
@@ -169,7 +174,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     if (it->get() == this) {
       auto self = std::move(*it);
       list.erase(it);
-      if (parent_) ++parent_->childrenVersion_;
+      if (parent_) parent_->ChildrenChanged();
       return self;
     }
   }
@@ -190,7 +195,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     scene_ = nullptr;
     newParent->children_.push_back(std::move(self));
-    ++newParent->childrenVersion_;
+    newParent->ChildrenChanged();
   } else {
     parent_ = nullptr;
     scene_ = scene ? scene : &Engine::Get().activeScene();
@@ -272,7 +277,7 @@ void GameObject::TearDown() {
   if (!IsAlive()) return;
   // Disable first, over the whole tree, then destroy hooks, so OnDestroy sees siblings intact.
   if (activeInHierarchy_) Deactivate();
-  if (parent_) ++parent_->childrenVersion_;
+  if (parent_) parent_->ChildrenChanged();
   std::vector<GameObject*> order;
   std::vector<GameObject*> stack{this};
   while (!stack.empty()) {

@@ -102,6 +102,8 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> c);
   void SwapTransform(std::unique_ptr<Transform> t);
   void NotifyHierarchyChanged();
+  // Counts a change to the list of children or to a child's own activity and tells the transform.
+  void ChildrenChanged();
   // Activation walks: awake and enable, or disable and stop routines.
   void Activate();
   // Activate, then tell the transform of the subtree's root (once for the whole subtree).

@@ -47,6 +47,8 @@ class Transform : public Component {
   virtual void OnHierarchyChanged() {}
   // Told when its object has just become active in the hierarchy (after the enable calls).
   virtual void OnBecameActive() {}
+  // Told when a child of its object came, went, moved among its siblings or was shown or hidden.
+  virtual void OnChildrenChanged() {}
 
  protected:
   friend class GameObject;

@@ -449,5 +449,51 @@ TEST_F(LayoutTest, LayoutFollowsComponentsSwappedAfterALayout) {
   }
 }
 
+// One layout element on an object: priority, then min, preferred and flexible width (-1 for none).
+struct ElementSetup {
+  int priority;
+  float min, preferred, flexible;
+  bool enabled = true;
+};
+
+struct SizesCase {
+  const char* name;
+  std::vector<ElementSetup> elements;
+  float min, preferred, flexible;
+};
+
+TEST_F(LayoutTest, TheHighestPriorityElementWithAValueGivesEachSize) {
+  const SizesCase cases[] = {
+      {"None", {}, 0, 0, 0},
+      {"One", {{1, 10, 50, 2}}, 10, 50, 2},
+      {"NoValueFallsToTheLowerPriority", {{1, -1, 50, -1}, {0, 30, 80, 1}}, 30, 50, 1},
+      {"LowerPriorityLoses", {{-1, 5, 500, 9}, {0, 20, 60, 0}}, 20, 60, 0},
+      {"TiesTakeTheLargest", {{1, 10, 40, 1}, {1, 25, 30, 3}}, 25, 40, 3},
+      {"PreferredIsAtLeastMin", {{1, 70, 40, -1}}, 70, 70, 0},
+      {"DisabledOnesDoNotCount", {{2, 99, 99, 99, false}, {1, 10, 20, 1}}, 10, 20, 1},
+  };
+  GameObject* panel = Panel();
+  for (const SizesCase& c : cases) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(c.name, panel);
+    for (const ElementSetup& setup : c.elements) {
+      auto* e = go->AddComponent<LayoutElement>();
+      e->SetLayoutPriority(setup.priority);
+      e->SetMinWidth(setup.min);
+      e->SetPreferredWidth(setup.preferred);
+      e->SetFlexibleWidth(setup.flexible);
+      e->SetEnabled(setup.enabled);
+    }
+    const RectTransform* rt = Rt(go);
+    float min = -5, preferred = -5, flexible = -5;
+    LayoutUtility::GetSizes(rt, 0, min, preferred, flexible);
+    EXPECT_FLOAT_EQ(min, c.min) << c.name;
+    EXPECT_FLOAT_EQ(preferred, c.preferred) << c.name;
+    EXPECT_FLOAT_EQ(flexible, c.flexible) << c.name;
+    EXPECT_FLOAT_EQ(LayoutUtility::GetMinWidth(rt), c.min) << c.name;
+    EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rt), c.preferred) << c.name;
+    EXPECT_FLOAT_EQ(LayoutUtility::GetFlexibleWidth(rt), c.flexible) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine

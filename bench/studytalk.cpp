@@ -1,7 +1,9 @@
 // The course board, headless at 720 x 1280: the frame's work while a board of 500 rows (a first
-// page and 49 pulled-down pages) scrolls steadily (goal: at most 0.5 ms), placing one more older
-// page of 10 into it with its layout (goal: at most 5 ms), and opening the board against the
-// development backend until its first page is laid out (goal: at most 10 frames, counted).
+// page and 49 pulled-down pages) scrolls steadily (goal: at most 0.5 ms; for comparison, the same
+// under a moving pointer, whose hit tests bring the moved rows' boxes up to date), placing one
+// more older page of 10 into it with its layout (goal: at most 5 ms), and opening the board
+// against the development backend until its first page is laid out (goal: at most 10 frames,
+// counted).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +18,7 @@
 #include "devserver/Server.h"
 #include "engine/device/Screen.h"
 #include "engine/gui/Canvas.h"
+#include "engine/gui/Input.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/testing/Files.h"
 #include "engine/web/WebClient.h"
@@ -95,6 +98,24 @@ void BM_BoardScrollFrame(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(b.board->outItems().size());
 }
 BENCHMARK(BM_BoardScrollFrame)->Unit(benchmark::kMicrosecond);
+
+// The same scroll under a finger (no goal): each frame also hit-tests the pointer, which first
+// brings the hit boxes of everything the scroll moved up to date.
+void BM_BoardScrollFrameUnderThePointer(benchmark::State& state) {
+  Board b;
+  engine::RectTransform* content = b.content();
+  const float range = content->rect().height - b.board->viewportRect->rect().height;
+  float y = 0;
+  for (auto _ : state) {
+    y += 12;
+    if (y > range) y = 0;
+    engine::Vector3 p = content->localPosition();
+    content->SetLocalPosition({p.x, y, p.z});
+    engine::Input::QueuePointerMove({360, 640});
+    b.engine->Step(kFrame);
+  }
+}
+BENCHMARK(BM_BoardScrollFrameUnderThePointer)->Unit(benchmark::kMicrosecond);
 
 void BM_BoardPlaceOlderPage(benchmark::State& state) {
   Board b;

@@ -115,10 +115,14 @@ void GuiContext::PerformUpdate() {
   Guarded([&] {
     if (canvasOrderDirty) SortCanvases();
 
-    // Children shown or hidden without any UI component noticing: looked for once a frame.
+    // Children shown or hidden without any UI component noticing: the groups told of a change
+    // to their children since the last look are looked at once a frame.
     if (engine->frameCount() != childrenCheckedFrame) {
       childrenCheckedFrame = engine->frameCount();
-      for (std::size_t i = 0; i < groups.size(); ++i) groups[i]->CheckChildren();
+      std::vector<LayoutGroup*> listed;
+      listed.swap(groups);
+      for (LayoutGroup* g : listed) g->listed_ = false;
+      for (LayoutGroup* g : listed) g->CheckChildren();
     }
     // Rebuilds may mark other roots (a resized rect with its own layout below); a few rounds
     // settle nested layouts within the frame.

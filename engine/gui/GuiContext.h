@@ -71,7 +71,7 @@ struct GuiContext {
   std::vector<Ref<RectTransform>> worldChanged;  // rects whose placement changed since the last hit test
   std::vector<Ref<RectTransform>> layoutQueue;
   RectTransform* rebuildingRoot = nullptr;
-  std::vector<LayoutGroup*> groups;  // enabled layout groups
+  std::vector<LayoutGroup*> groups;  // enabled groups whose children changed since the last look
   std::uint64_t childrenCheckedFrame = static_cast<std::uint64_t>(-1);
   bool updating = false;
 

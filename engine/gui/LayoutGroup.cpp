@@ -60,13 +60,6 @@ std::uint64_t LayoutGroup::ChildSignature() const {
 }
 
 void LayoutGroup::CheckChildren() {
-  auto* ctx = detail::GuiContext::Current();
-  if (ctx && !ctx->groups.empty() && ctx->groups.back() == this) {
-    // The canvas update calls the listed groups in order: this is the last, so every one has
-    // been looked at.
-    for (LayoutGroup* g : ctx->groups) g->listed_ = false;
-    ctx->groups.clear();
-  }
   std::uint64_t version = gameObject()->childrenVersion();
   if (version == checkedVersion_) return;
   checkedVersion_ = version;

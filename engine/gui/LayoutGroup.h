@@ -70,7 +70,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
  private:
   friend struct detail::GuiContext;
   // Marks the layout when the set of active children changed since the last rebuild. Called for
-  // the groups listed since the last call; the call for the last one empties the list.
+  // the groups listed since the last look, once a frame.
   void CheckChildren();
   void ListForCheck();
   std::uint64_t ChildSignature() const;

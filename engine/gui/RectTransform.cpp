@@ -395,6 +395,8 @@ void RectTransform::SetLocalScale(Vector3 s) {
   if (s == localScale_) return;
   Transform::SetLocalScale(s);
   MarkWorldChanged();
+  // A group that sizes its children by their scale reads it.
+  LayoutRebuilder::MarkLayoutInputChanged(this);
 }
 
 void RectTransform::SetLocalEulerAngles(Vector3 e) {

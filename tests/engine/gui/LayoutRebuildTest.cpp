@@ -208,6 +208,13 @@ const RebuildCase kRebuildCases[] = {
     {"PartAdded", {[](Board& b) { MakeText("Extra", b.Part(8, "Column"), BodyOf(10), 18); }}},
     {"PartRemoved", {[](Board& b) { DestroyImmediate(b.Part(6, "Column/Body")); }}},
     {"RowAdded", {[](Board& b) { MakeRow(b.content, 99)->SetSiblingIndex(3); }}},
+    // A scale queues no rebuild of its own; the next one, for a text elsewhere, places by it.
+    {"PartScaledInAGroupThatScalesItsChildren",
+     {[](Board& b) { b.Part(3, "Column/Footer")->GetComponent<HorizontalLayoutGroup>()->SetChildScaleWidth(true); },
+      [](Board& b) {
+        b.Part(3, "Column/Footer/Stamp")->transform()->SetLocalScale({2.5f, 1, 1});
+        b.TextAt(0, "Column/Name")->SetText("Renamed");
+      }}},
     // The canvas update of the same frame rebuilds for the text; the hidden spacer shows there too.
     {"BareChildHiddenWithinAFrame",
      {[](Board& b) {

@@ -83,7 +83,9 @@ struct Board : LobbyScene {
   engine::RectTransform* content() const { return board->itemParent->GetComponent<engine::RectTransform>(); }
 };
 
-void BM_BoardScrollFrame(benchmark::State& state) {
+// Steady scrolling; under the pointer each frame also hit-tests it, which first brings the hit
+// boxes of everything the scroll moved up to date.
+void ScrollFrames(benchmark::State& state, bool underThePointer) {
   Board b;
   engine::RectTransform* content = b.content();
   const float range = content->rect().height - b.board->viewportRect->rect().height;
@@ -93,28 +95,17 @@ void BM_BoardScrollFrame(benchmark::State& state) {
     if (y > range) y = 0;
     engine::Vector3 p = content->localPosition();
     content->SetLocalPosition({p.x, y, p.z});
+    if (underThePointer) engine::Input::QueuePointerMove({360, 640});
     b.engine->Step(kFrame);
   }
   state.counters["rows"] = static_cast<double>(b.board->outItems().size());
 }
+
+void BM_BoardScrollFrame(benchmark::State& state) { ScrollFrames(state, false); }
 BENCHMARK(BM_BoardScrollFrame)->Unit(benchmark::kMicrosecond);
 
-// The same scroll under a finger (no goal): each frame also hit-tests the pointer, which first
-// brings the hit boxes of everything the scroll moved up to date.
-void BM_BoardScrollFrameUnderThePointer(benchmark::State& state) {
-  Board b;
-  engine::RectTransform* content = b.content();
-  const float range = content->rect().height - b.board->viewportRect->rect().height;
-  float y = 0;
-  for (auto _ : state) {
-    y += 12;
-    if (y > range) y = 0;
-    engine::Vector3 p = content->localPosition();
-    content->SetLocalPosition({p.x, y, p.z});
-    engine::Input::QueuePointerMove({360, 640});
-    b.engine->Step(kFrame);
-  }
-}
+// No goal: for comparison.
+void BM_BoardScrollFrameUnderThePointer(benchmark::State& state) { ScrollFrames(state, true); }
 BENCHMARK(BM_BoardScrollFrameUnderThePointer)->Unit(benchmark::kMicrosecond);
 
 void BM_BoardPlaceOlderPage(benchmark::State& state) {

@@ -15,8 +15,6 @@ namespace {
 
 RectTransform* AsRect(const GameObject* g) { return RectTransform::Of(g); }
 
-bool NeedsVisit(const RectTransform* rt) { return LayoutRebuilder::NeedsVisit(rt); }
-
 // The rect whose controllers run in the last pass of a rebuild. What they change below it (the
 // sizes of its children) the rest of that pass takes care of, so those marks stop short of it;
 // otherwise every rebuild that resized a row would leave the whole list marked.
@@ -48,7 +46,7 @@ void CalcPass(RectTransform* rt, bool horizontal) {
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     GameObject* child = go->GetChild(i);
     if (!child->activeInHierarchy()) continue;
-    if (RectTransform* c = AsRect(child); c && NeedsVisit(c)) CalcPass(c, horizontal);
+    if (RectTransform* c = AsRect(child); c && LayoutRebuilder::NeedsVisit(c)) CalcPass(c, horizontal);
   }
   for (auto& [e, life] : elements) {
     if (!life->alive) continue;
@@ -93,7 +91,7 @@ void ControlPass(RectTransform* rt, bool horizontal) {
   for (std::size_t i = 0; i < go->childCount(); ++i) {
     GameObject* child = go->GetChild(i);
     if (!child->activeInHierarchy()) continue;
-    if (RectTransform* c = AsRect(child); c && NeedsVisit(c)) ControlPass(c, horizontal);
+    if (RectTransform* c = AsRect(child); c && LayoutRebuilder::NeedsVisit(c)) ControlPass(c, horizontal);
   }
 }
 

@@ -60,21 +60,21 @@ void LayoutUtility::GetSizes(const RectTransform* rect, int axis, float& min, fl
 }
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
-  return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
-                   : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+  float min, preferred, flexible;
+  GetSizes(rect, axis, min, preferred, flexible);
+  return min;
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
-  if (axis == 0)
-    return std::max(GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0),
-                    GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0));
-  return std::max(GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0),
-                  GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0));
+  float min, preferred, flexible;
+  GetSizes(rect, axis, min, preferred, flexible);
+  return preferred;
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
-  return axis == 0 ? GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
-                   : GetLayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+  float min, preferred, flexible;
+  GetSizes(rect, axis, min, preferred, flexible);
+  return flexible;
 }
 
 }  // namespace engine

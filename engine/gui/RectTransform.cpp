@@ -7,7 +7,6 @@
 #include <typeinfo>
 
 #include "engine/gui/Canvas.h"
-#include "engine/gui/CanvasGroup.h"
 #include "engine/gui/Graphic.h"
 #include "engine/gui/GuiContext.h"
 #include "engine/gui/ILayoutElement.h"
@@ -418,7 +417,6 @@ void RectTransform::OnHierarchyChanged() {
     // against the new parent); local position and stretched size follow the new parent.
     Recalculate();
     MarkWorldChanged();
-    ++CanvasGroup::Epoch();
     if (auto* ctx = detail::GuiContext::Current()) ctx->canvasOrderDirty = true;
   }
   MarkOrderDirty();

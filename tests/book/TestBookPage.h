@@ -41,21 +41,7 @@ class TestBookPage : public UIBook {
 // types; gives that unit, kept alive by the book.
 inline std::shared_ptr<BookUnit> SetOneUnitBook(TestBookPage* page, int courseId, int unitId,
                                                 const std::vector<std::pair<int, BookActiType>>& entries) {
-  auto book = std::make_shared<BookInfo>();
-  book->courseId = courseId;
-  BookUnit unit;
-  unit.bookId = courseId;
-  unit.id = unitId;
-  unit.name = "Unit " + std::to_string(unitId);
-  for (auto [id, type] : entries) {
-    BookActiInfo e;
-    e.id = id;
-    e.type = e.realType = type;
-    unit.activitiList.push_back(e);
-  }
-  book->unitList.push_back(unit);
-  page->SetBook(book);
-  return std::shared_ptr<BookUnit>(book, &book->unitList[0]);
+  return page->SetUnit(courseId, unitId, "Unit " + std::to_string(unitId), entries);
 }
 
 // An activity screen from its template under parent, hidden until a test opens it.
